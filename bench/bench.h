@@ -1,0 +1,60 @@
+// Tiny benchmark registry: each bench_*.cpp registers functions that measure
+// something and call report() once per figure.
+#pragma once
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct entry {
+    const char* name;
+    void (*run)();
+};
+
+inline std::vector<entry>& registry()
+{
+    static std::vector<entry> all;
+    return all;
+}
+
+struct registrar {
+    registrar(const char* name, void (*run)()) { registry().push_back({name, run}); }
+};
+
+// Seconds taken by the best of `rounds` calls of f.
+inline double best_seconds(int rounds, const std::function<void()>& f)
+{
+    double best = 1e30;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        f();
+        std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
+        if (d.count() < best) best = d.count();
+    }
+    return best;
+}
+
+inline void report(const std::string& what, double value, const char* unit)
+{
+    std::printf("%-48s %12.2f %s\n", what.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+// Volatile sink so that measured work is not optimised away.
+inline void consume(unsigned long long v)
+{
+    static volatile unsigned long long sink;
+    sink = sink + v;
+}
+
+} // namespace bench
+
+#define BENCH_CAT2(a, b) a##b
+#define BENCH_CAT(a, b) BENCH_CAT2(a, b)
+#define BENCHMARK(name)                                                          \
+    static void BENCH_CAT(bench_fn_, __LINE__)();                                \
+    static bench::registrar BENCH_CAT(bench_reg_, __LINE__)(name, &BENCH_CAT(bench_fn_, __LINE__)); \
+    static void BENCH_CAT(bench_fn_, __LINE__)()

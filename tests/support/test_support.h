@@ -1,0 +1,34 @@
+// Helpers shared by the test programs.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder under the system temporary folder, removed with its files when
+// the object goes away.
+class temp_dir {
+public:
+    temp_dir();
+    ~temp_dir();
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Full path of a file inside the folder.
+    std::string file(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+// Folder of the running test program (helper programs are built beside it).
+std::string program_folder();
+
+// Runs posted and sent messages of this thread until none are left.
+void pump_messages();
+
+} // namespace testing_support
