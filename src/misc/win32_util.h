@@ -1,0 +1,47 @@
+// Thin wrappers over the Windows calls needed in several places: the program's own
+// path and version, file size and time, shell path functions, running a command and
+// capturing its output, clipboard text, the folder picker, copying a menu and the
+// names of dropped files. They hold no state; failures show only in the result.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+#include <string>
+#include <vector>
+
+namespace tarno {
+namespace misc {
+
+std::string module_path();
+// FileVersionMS in the high 32 bits, FileVersionLS in the low; 0 without version info.
+unsigned long long own_file_version();
+// 0 when the file is not found.
+unsigned long long file_size(const char* path);
+bool file_write_time(const char* path, FILETIME& time);
+
+// Applies a one-argument shell path function (PathStripPathA, PathRemoveFileSpecA, ...);
+// the path takes the new text only when its length changed. Paths longer than
+// MAX_PATH - 1 are refused (false, unchanged).
+typedef BOOL(WINAPI* path_function)(LPSTR);
+typedef void(WINAPI* path_function_void)(LPSTR);
+bool path_apply(std::string& path, path_function function);
+bool path_apply(std::string& path, path_function_void function);
+bool path_rename_extension_ini(std::string& path);
+std::string path_assign(std::string& path, const std::string& text);
+
+std::string last_error_text();
+// Runs a command hidden; returns what it wrote to standard output, or the system's
+// message text when it cannot be started.
+std::string run_capture_stdout(const char* command_line);
+
+bool clipboard_set_text(HWND owner, const char* text);
+// The caller has opened the clipboard; it is closed here in every case.
+bool clipboard_get_text(std::string& text);
+
+std::string browse_folder(HWND owner, const char* initial_folder, const char* title);
+// Deep copy as a new popup menu, owned by the caller.
+HMENU copy_menu_as_popup(HMENU menu, UINT default_command);
+// The drop handle is not released here.
+std::vector<std::string> dropped_file_names(HDROP drop);
+
+} // namespace misc
+} // namespace tarno
