@@ -3,23 +3,13 @@
 #pragma once
 #include "misc/struct_member.h"
 #include "misc/type_word.h"
+#include "mfc/struct_control/struct_control_resource.h"
 
 namespace tarno {
 namespace mfc {
 namespace struct_control {
 
 enum : unsigned {
-    ID_DISP_CHAR = 41001,
-    ID_DISP_BIN_LITTLE = 41002,
-    ID_DISP_BIN_BIG = 41003,
-    ID_DISP_OCT_LITTLE = 41004,
-    ID_DISP_OCT_BIG = 41005,
-    ID_DISP_DEC_LITTLE = 41006,
-    ID_DISP_DEC_BIG = 41007,
-    ID_DISP_INT_LITTLE = 41008,
-    ID_DISP_INT_BIG = 41009,
-    ID_DISP_HEX_LITTLE = 41010,
-    ID_DISP_HEX_BIG = 41011,
     ID_DISP_FIRST = ID_DISP_CHAR,
     ID_DISP_LAST = ID_DISP_HEX_BIG,
 };

@@ -1,0 +1,94 @@
+// CColumnTreeCtrl: the tree inside a CColumnTreeWnd. Each item's text is a row
+// of tab-separated column texts; a click on the selected item, or F2, edits the
+// column under the pointer in an edit box over that cell, and the parent hears
+// of it through the label-edit notifications (TVN_BEGINLABELEDIT and
+// TVN_ENDLABELEDIT, carrying the whole row).
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <string>
+#include <vector>
+
+#include "classlib/menu.h"
+#include "classlib/tree_ctrl.h"
+#include "mfc/tree_control/edit_ilc.h"
+
+namespace tarno {
+namespace mfc {
+namespace tree_control {
+
+const UINT tree_edit_box_id = 51250;
+// Size of the buffer the label-edit notifications carry the row in; rows
+// longer than it are never edited.
+const size_t label_buffer_size = 1024;
+
+class CColumnTreeCtrl : public CTreeCtrl {
+public:
+    CColumnTreeCtrl();
+    ~CColumnTreeCtrl() override;
+
+    // --- columns (set by the container after every column change)
+    void SetColumns(int column0_width, int total_width, const std::vector<int>& widths);
+
+    // --- items
+    std::string GetRowText(HTREEITEM item);
+    void SetRowText(HTREEITEM item, const std::string& text);
+
+    // --- in-place editing
+    // x < 0 reuses the last edit column; otherwise the column under x.
+    void StartEdit(HTREEITEM item, int x, int y);
+    // Ends an open edit: commit takes the edit box's text into the row.
+    void EndEdit(bool commit);
+    void CancelEdit() { EndEdit(false); }
+    bool IsEditing() const { return m_edit.GetSafeHwnd() != nullptr; }
+    HTREEITEM edited_item() const { return m_edited_item; }
+    int edit_column() const { return m_edit_column; }
+    CEditILC& edit_box() { return m_edit; }
+
+    // --- context menu
+    // The menu's first popup opens over an item; its commands go to owner.
+    void SetContextMenu(CMenu* menu, CWnd* owner);
+    HTREEITEM context_item() const { return m_context_item; }
+
+protected:
+    // --- messages
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnVScroll(UINT code, UINT position, CWnd* bar);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnContextMenu(CWnd* window, CPoint point);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL system_menu);
+    void OnEditKillFocus();
+    void OnRightClick(NMHDR* header, LRESULT* result);
+    LRESULT OnDeleteItem(WPARAM wp, LPARAM lp);
+
+    // The click rules shared by button down and double click; the hit item, or
+    // null when the click is done with.
+    HTREEITEM HandleClick(CPoint point, bool double_click);
+    // Sends a label-edit notification to the parent with the row in the buffer
+    // (text null: none); returns the parent's answer.
+    LRESULT NotifyLabelEdit(UINT code, HTREEITEM item, const std::string* text, NMTVDISPINFOA& info);
+
+    HTREEITEM m_context_item = nullptr;
+    int m_column0_width = 0;
+    int m_total_width = 0;
+    std::vector<int> m_widths;
+    CEditILC m_edit;
+    int m_edit_column = 0;
+    HTREEITEM m_edited_item = nullptr;
+    CMenu* m_context_menu = nullptr;
+    CWnd* m_menu_owner = nullptr;
+    char m_label_buffer[label_buffer_size] = {};
+    // Set while an edit ends: the focus the edit box loses as it goes must not
+    // end it a second time.
+    bool m_ending = false;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+} // namespace tree_control
+} // namespace mfc
+} // namespace tarno
