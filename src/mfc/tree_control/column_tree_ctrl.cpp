@@ -131,10 +131,13 @@ HTREEITEM CColumnTreeCtrl::HandleClick(CPoint point, bool double_click)
 
 void CColumnTreeCtrl::OnLButtonDown(UINT, CPoint point)
 {
+    // Taken before the click gives the tree the focus: a tree without a
+    // selection selects its first item then, and that click must not edit it.
+    HTREEITEM selected = TreeView_GetSelection(m_hWnd);
     HTREEITEM item = HandleClick(point, false);
     if (!item)
         return;
-    if (item == TreeView_GetSelection(m_hWnd))
+    if (item == selected)
         StartEdit(item, point.x, point.y);
     else
         TreeView_SelectItem(m_hWnd, item);
