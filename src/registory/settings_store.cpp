@@ -3,6 +3,7 @@
 #include "registory/method_ini.h"
 
 #include <cstring>
+#include <set>
 
 namespace tarno {
 namespace registory {
@@ -103,6 +104,8 @@ bool settings_load_section()
     std::string entries;
     if (!read_profile_section(*settings_instance().location, entries))
         return false;
+    // The profile reads answer the first of several lines with one key.
+    std::set<std::string, key_less> loaded;
     const char* p = entries.c_str();
     const char* end = p + entries.size();
     while (p < end && *p) {
@@ -112,9 +115,9 @@ bool settings_load_section()
         size_t equals = entry.find('=');
         if (equals == std::string::npos || equals == 0)
             continue;
-        CSaveCast& cast = settings_lookup(entry.substr(0, equals));
-        if (cast.type() == CSaveCast::type_none)
-            cast.WriteString(entry.c_str() + equals + 1);
+        std::string key = entry.substr(0, equals);
+        if (loaded.insert(key).second)
+            settings_lookup(key).WriteString(entry.c_str() + equals + 1);
     }
     return true;
 }
