@@ -106,4 +106,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+# Under Xvfb there is no window manager: with managed windows Wine waits for one
+# each time a framed window closes. Unmanaged windows close at once.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+fi
 echo "setup: ready"
