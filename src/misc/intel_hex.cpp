@@ -56,11 +56,9 @@ int CIntelHex::ParseLine(const char* text)
     address_ = offset + (linear_base_ << 16) + segment_base_ * 16;
     checksum_ = hex_field(9 + 2 * size_t(n), 2);
 
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < n + 4; ++i)
-        sum += hex_field(1 + 2 * size_t(i), 2);
-    sum_ = static_cast<uint8_t>(sum);
-    if (checksum_ != ((0 - sum) & 0xFFu))
+    // The count, both offset bytes, the type and the data.
+    sum_ = static_cast<uint8_t>(decode_bytes(1, n + 4));
+    if (checksum_ != ((0u - sum_) & 0xFFu))
         return rom_parse_bad_checksum;
 
     if (type == 2)
@@ -68,7 +66,7 @@ int CIntelHex::ParseLine(const char* text)
     else if (type == 4)
         linear_base_ = hex_field(9, 4);
     else if (type == 0 && n > 0)
-        store_data(9, n);
+        store_data(4, n);
     return rom_parse_ok;
 }
 
@@ -130,18 +128,23 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
                     }
                 }
 
-                out += ':';
-                append_hex_byte(out, static_cast<uint8_t>(k));
-                append_hex_byte(out, static_cast<uint8_t>(address >> 8));
-                append_hex_byte(out, static_cast<uint8_t>(address));
-                out += "00";
+                char line_text[64];
+                char* q = line_text;
+                *q++ = ':';
+                q = put_hex_byte(q, static_cast<uint8_t>(k));
+                q = put_hex_byte(q, static_cast<uint8_t>(address >> 8));
+                q = put_hex_byte(q, static_cast<uint8_t>(address));
+                *q++ = '0';
+                *q++ = '0';
                 unsigned line_sum = k + ((address >> 8) & 0xFF) + (address & 0xFF);
                 for (uint32_t i = 0; i < k; ++i) {
-                    append_hex_byte(out, line_bytes[i]);
+                    q = put_hex_byte(q, line_bytes[i]);
                     line_sum += line_bytes[i];
                 }
-                append_hex_byte(out, static_cast<uint8_t>(0 - line_sum));
-                out += "\r\n";
+                q = put_hex_byte(q, static_cast<uint8_t>(0 - line_sum));
+                *q++ = '\r';
+                *q++ = '\n';
+                out.append(line_text, q);
             }
             if (r.last - p < k)
                 break;

@@ -1,13 +1,54 @@
 #include "misc/rom_data.h"
 
-#include "misc/string_util.h"
 #include "xdata/xdt_edit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace tarno {
 namespace misc {
+
+namespace {
+
+// The whole file as text. Read in binary mode in one pass, which is several times
+// faster than the runtime's text mode; what text mode would change makes no
+// difference to the loader (lines are split at CR and LF anyway), except that it
+// ends the text at the first Ctrl-Z, which is done here too.
+bool read_rom_text(const char* path, std::string& text)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    bool ok = true;
+    try {
+        if (std::fseek(f, 0, SEEK_END) == 0) {
+            long size = std::ftell(f);
+            if (size > 0)
+                text.reserve(static_cast<size_t>(size) + 1);
+            std::rewind(f);
+        }
+        char chunk[1 << 16];
+        for (;;) {
+            size_t n = std::fread(chunk, 1, sizeof chunk, f);
+            text.append(chunk, n);
+            if (n < sizeof chunk) {
+                ok = !std::ferror(f);
+                break;
+            }
+        }
+    } catch (const std::length_error&) {
+        ok = false;
+    }
+    std::fclose(f);
+    size_t eof = text.find('\x1A');
+    if (eof != std::string::npos)
+        text.resize(eof);
+    return ok;
+}
+
+} // namespace
 
 CRomData::CRomData() = default;
 
@@ -21,8 +62,15 @@ int CRomData::ParseLine(const char* line)
         line_length_ = 0;
         return rom_parse_empty;
     }
-    line_.assign(line);
-    line_length_ = std::strcspn(line_.c_str(), "\r\n");
+    // One pass for the record's length (up to zero, CR or LF); the rest of the
+    // line, normally nothing, is copied along.
+    const char* end = line;
+    while (*end && *end != '\r' && *end != '\n')
+        ++end;
+    line_length_ = static_cast<size_t>(end - line);
+    if (*end)
+        end += std::strlen(end);
+    line_.assign(line, end);
     return rom_parse_ok;
 }
 
@@ -33,28 +81,31 @@ void CRomData::FreeRecord()
     line_length_ = 0;
 }
 
-uint32_t CRomData::hex_field(size_t position, int digits) const
+uint32_t CRomData::decode_bytes(size_t position, uint32_t count)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.c_str()) + position;
-    uint32_t value = 0;
-    for (int i = 0; i < digits; ++i)
-        value = value * 16 + rom_hex_digit(p[i]);
-    return value;
+    if (decoded_.size() < count)
+        decoded_.resize(count);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.data()) + position;
+    unsigned char* out = decoded_.data();
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < count; ++i, p += 2) {
+        uint32_t b = rom_hex_digit(p[0]) * 16 + rom_hex_digit(p[1]);
+        out[i] = static_cast<unsigned char>(b);
+        sum += b;
+    }
+    return sum;
 }
 
-void CRomData::store_data(size_t position, uint32_t length)
+void CRomData::store_data(uint32_t first, uint32_t length)
 {
-    record_data_.resize(length);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.c_str()) + position;
-    for (uint32_t i = 0; i < length; ++i, p += 2)
-        record_data_[i] = static_cast<unsigned char>(rom_hex_digit(p[0]) * 16 + rom_hex_digit(p[1]));
+    record_data_.assign(decoded_.data() + first, decoded_.data() + first + length);
     data_length_ = length;
 }
 
 int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 {
     std::string text;
-    if (!path || !read_file_text(path, text))
+    if (!path || !read_rom_text(path, text))
         return rom_load_unreadable;
 
     data.Clear();
@@ -111,11 +162,15 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     };
 
     if (!wraps && last < capacity) {
-        // Written byte by byte in ascending order: inside the used size this
-        // overwrites in place, at its end it appends, past it the gap takes the fill
-        // byte first. The result equals replacing the range a..last.
-        for (uint32_t i = 0; i < n; ++i)
+        // The result equals replacing the range a..last, without moving the tail:
+        // bytes inside the used size are overwritten in place, the rest is appended
+        // (a gap before it taking the fill byte).
+        const uint32_t used = data.GetSize();
+        const uint32_t inside = a < used ? std::min(n, used - a) : 0;
+        for (uint32_t i = 0; i < inside; ++i)
             data.SetAt(a + i, record_data_[i], false);
+        if (inside < n)
+            data.InsertBuffer(a + inside, record_data_.data() + inside, n - inside, false);
         add_range(a, last);
         return;
     }
