@@ -1,5 +1,6 @@
 #include "misc/intel_hex.h"
 
+#include "misc/text_file_writer.h"
 #include "xdata/xdt_base.h"
 
 #include <algorithm>
@@ -10,18 +11,18 @@ namespace misc {
 namespace {
 
 // ":02000002vvvvcc" or ":02000004vvvvcc" with its checksum.
-void append_base_record(std::string& out, uint8_t type, uint32_t value)
+void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
 {
     static const char digits[] = "0123456789ABCDEF";
     uint8_t high = static_cast<uint8_t>(value >> 8), low = static_cast<uint8_t>(value);
-    out += ":020000";
-    out += '0';
-    out += digits[type & 15];
+    char text[] = ":02000000vvvvcc\r\n";
+    char* q = text + 8;
+    *q++ = digits[type & 15];
     for (uint8_t b : {high, low, static_cast<uint8_t>(0 - (2 + type + high + low))}) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
+        *q++ = digits[b >> 4];
+        *q++ = digits[b & 15];
     }
-    out += "\r\n";
+    out.append(text, q + 2);
 }
 
 } // namespace
@@ -78,8 +79,9 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     if (!bytes || size == 0)
         return false;
 
-    std::string out;
-    out.reserve(64 + size_t(size) / 16 * 45);
+    text_file_writer out(path);
+    if (!out.is_open())
+        return false;
 
     // Below 0x100000 addresses are carried by segment records alone. From there on
     // each change of bits 16-31 writes a zero segment record and then a linear
@@ -152,8 +154,8 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
             address += k;
         }
     }
-    out += ":00000001FF\r\n";
-    return write_text_file(path, out);
+    out.append(":00000001FF\r\n");
+    return out.close();
 }
 
 } // namespace misc

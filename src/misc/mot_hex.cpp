@@ -1,5 +1,6 @@
 #include "misc/mot_hex.h"
 
+#include "misc/text_file_writer.h"
 #include "xdata/xdt_base.h"
 
 #include <algorithm>
@@ -86,8 +87,9 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     if (!bytes || size == 0)
         return false;
 
-    std::string out;
-    out.reserve(64 + size_t(size) / 16 * 44);
+    text_file_writer out(path);
+    if (!out.is_open())
+        return false;
 
     // Header: 11 title bytes, blank-padded.
     char line_text[80];
@@ -150,8 +152,8 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
             address += k;
         }
     }
-    out += "S804000000FB\r\n";
-    return write_text_file(path, out);
+    out.append("S804000000FB\r\n");
+    return out.close();
 }
 
 } // namespace misc

@@ -94,7 +94,7 @@ protected:
     }
     // Length of the line copy (up to its first zero, CR or LF).
     size_t line_length() const { return line_length_; }
-    const char* line() const { return line_.c_str(); }
+    const char* line() const { return line_.data(); }
     // Reads `count` bytes given as hex digit pairs from `position` of the line copy
     // into decoded(); returns their sum.
     uint32_t decode_bytes(size_t position, uint32_t count);
@@ -103,9 +103,6 @@ protected:
     void store_data(uint32_t first, uint32_t length);
 
     // --- writing
-    // The whole text into a new file at path, binary, so lines keep their CR LF.
-    // False unless every byte was written and the file closed without error.
-    static bool write_text_file(const char* path, const std::string& text);
     // Upper-case hex digits of a byte, at p; returns the position after them.
     static char* put_hex_byte(char* p, uint8_t byte)
     {
@@ -125,11 +122,15 @@ protected:
     std::vector<rom_range> ranges_;
 
 private:
+    // Parses the complete lines of text (all of it when final); returns how much
+    // was consumed. A bad line sets result to rom_load_bad_line.
+    size_t parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result);
     void store_record(xdata::XDtEdit& data, bool mask, int& result);
 
     std::vector<unsigned char> record_data_;
     std::vector<unsigned char> decoded_;
-    std::string line_;
+    // Zero-terminated copy of the record text; kept allocated from line to line.
+    std::vector<char> line_ = std::vector<char>(1, '\0');
     size_t line_length_ = 0;
 };
 

@@ -549,3 +549,32 @@ TEST(RomWrite, RoundTrips)
         }
     }
 }
+
+// Files larger than the reader's chunks, with either line end, and a Ctrl-Z ending
+// the text as the runtime's text mode would.
+TEST(RomLoad, LargeFilesAndTextEnd)
+{
+    temp_dir dir;
+    std::mt19937 rng(11);
+    std::string data(0x110000, '\0');
+    for (auto& c : data)
+        c = static_cast<char>(rng());
+    filled m(data, 0x110000);
+    std::string path = dir.file("big.mot");
+    CMotHex writer;
+    ASSERT_TRUE(writer.Write(path.c_str(), "big", nullptr, m, 0, true, 0));
+    std::string crlf = read_file(path);
+    ASSERT_GT(crlf.size(), 3u << 20);
+    std::string lf;
+    for (char c : crlf)
+        if (c != '\r')
+            lf += c;
+    for (const std::string& text : {crlf, lf, "\n\n" + lf, crlf + "\x1A" + "garbage\r\n"}) {
+        write_file(path, text);
+        XDtMem back(0x110000);
+        CMotHex reader;
+        ASSERT_EQ(reader.Load(path.c_str(), back, false), rom_load_complete);
+        EXPECT_TRUE(back.IsEqual(m));
+        EXPECT_EQ(reader.GetRanges(), (Ranges{{0, 0x10FFFF}}));
+    }
+}
