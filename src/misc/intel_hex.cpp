@@ -1,5 +1,6 @@
 #include "misc/intel_hex.h"
 
+#include "misc/text_file_writer.h"
 #include "xdata/xdt_base.h"
 
 #include <algorithm>
@@ -10,18 +11,18 @@ namespace misc {
 namespace {
 
 // ":02000002vvvvcc" or ":02000004vvvvcc" with its checksum.
-void append_base_record(std::string& out, uint8_t type, uint32_t value)
+void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
 {
     static const char digits[] = "0123456789ABCDEF";
     uint8_t high = static_cast<uint8_t>(value >> 8), low = static_cast<uint8_t>(value);
-    out += ":020000";
-    out += '0';
-    out += digits[type & 15];
+    char text[] = ":02000000vvvvcc\r\n";
+    char* q = text + 8;
+    *q++ = digits[type & 15];
     for (uint8_t b : {high, low, static_cast<uint8_t>(0 - (2 + type + high + low))}) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
+        *q++ = digits[b >> 4];
+        *q++ = digits[b & 15];
     }
-    out += "\r\n";
+    out.append(text, q + 2);
 }
 
 } // namespace
@@ -56,11 +57,9 @@ int CIntelHex::ParseLine(const char* text)
     address_ = offset + (linear_base_ << 16) + segment_base_ * 16;
     checksum_ = hex_field(9 + 2 * size_t(n), 2);
 
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < n + 4; ++i)
-        sum += hex_field(1 + 2 * size_t(i), 2);
-    sum_ = static_cast<uint8_t>(sum);
-    if (checksum_ != ((0 - sum) & 0xFFu))
+    // The count, both offset bytes, the type and the data.
+    sum_ = static_cast<uint8_t>(decode_bytes(1, n + 4));
+    if (checksum_ != ((0u - sum_) & 0xFFu))
         return rom_parse_bad_checksum;
 
     if (type == 2)
@@ -68,7 +67,7 @@ int CIntelHex::ParseLine(const char* text)
     else if (type == 4)
         linear_base_ = hex_field(9, 4);
     else if (type == 0 && n > 0)
-        store_data(9, n);
+        store_data(4, n);
     return rom_parse_ok;
 }
 
@@ -80,8 +79,9 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     if (!bytes || size == 0)
         return false;
 
-    std::string out;
-    out.reserve(64 + size_t(size) / 16 * 45);
+    text_file_writer out(path);
+    if (!out.is_open())
+        return false;
 
     // Below 0x100000 addresses are carried by segment records alone. From there on
     // each change of bits 16-31 writes a zero segment record and then a linear
@@ -130,18 +130,23 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
                     }
                 }
 
-                out += ':';
-                append_hex_byte(out, static_cast<uint8_t>(k));
-                append_hex_byte(out, static_cast<uint8_t>(address >> 8));
-                append_hex_byte(out, static_cast<uint8_t>(address));
-                out += "00";
+                char line_text[64];
+                char* q = line_text;
+                *q++ = ':';
+                q = put_hex_byte(q, static_cast<uint8_t>(k));
+                q = put_hex_byte(q, static_cast<uint8_t>(address >> 8));
+                q = put_hex_byte(q, static_cast<uint8_t>(address));
+                *q++ = '0';
+                *q++ = '0';
                 unsigned line_sum = k + ((address >> 8) & 0xFF) + (address & 0xFF);
                 for (uint32_t i = 0; i < k; ++i) {
-                    append_hex_byte(out, line_bytes[i]);
+                    q = put_hex_byte(q, line_bytes[i]);
                     line_sum += line_bytes[i];
                 }
-                append_hex_byte(out, static_cast<uint8_t>(0 - line_sum));
-                out += "\r\n";
+                q = put_hex_byte(q, static_cast<uint8_t>(0 - line_sum));
+                *q++ = '\r';
+                *q++ = '\n';
+                out.append(line_text, q);
             }
             if (r.last - p < k)
                 break;
@@ -149,8 +154,8 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
             address += k;
         }
     }
-    out += ":00000001FF\r\n";
-    return write_text_file(path, out);
+    out.append(":00000001FF\r\n");
+    return out.close();
 }
 
 } // namespace misc

@@ -1,5 +1,6 @@
 #include "misc/mot_hex.h"
 
+#include "misc/text_file_writer.h"
 #include "xdata/xdt_base.h"
 
 #include <algorithm>
@@ -60,21 +61,20 @@ int CMotHex::ParseLine(const char* text)
 
     checksum_ = hex_field(2 + 2 * size_t(n), 2);
     address_ = hex_field(4, d);
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        sum += hex_field(2 + 2 * size_t(i), 2);
-    sum_ = static_cast<uint8_t>(sum);
+    // The count byte, the address bytes and the data bytes.
+    sum_ = static_cast<uint8_t>(decode_bytes(2, n));
     if (checksum_ != (sum_ ^ 0xFFu))
         return rom_parse_bad_checksum;
 
     if (type == 0) {
         // The title never enters the byte data.
         std::memset(header_, 0, sizeof header_);
-        store_data(4 + d, std::min<uint32_t>(data_length, sizeof header_));
-        std::memcpy(header_, GetRecordData(), data_length_);
+        store_data(1 + d / 2, std::min<uint32_t>(data_length, sizeof header_));
+        if (data_length_)
+            std::memcpy(header_, GetRecordData(), data_length_);
         data_length_ = 0;
     } else if (type <= 3) {
-        store_data(4 + d, data_length);
+        store_data(1 + d / 2, data_length);
     }
     return rom_parse_ok;
 }
@@ -87,20 +87,26 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     if (!bytes || size == 0)
         return false;
 
-    std::string out;
-    out.reserve(64 + size_t(size) / 16 * 44);
+    text_file_writer out(path);
+    if (!out.is_open())
+        return false;
 
     // Header: 11 title bytes, blank-padded.
-    out += "S00E0000";
+    char line_text[80];
+    char* q = line_text;
+    std::memcpy(q, "S00E0000", 8);
+    q += 8;
     unsigned sum = 0x0E;
     size_t title_length = title ? std::strlen(title) : 0;
     for (size_t i = 0; i < 11; ++i) {
         uint8_t c = i < title_length ? static_cast<uint8_t>(title[i]) : 0x20;
-        append_hex_byte(out, c);
+        q = put_hex_byte(q, c);
         sum += c;
     }
-    append_hex_byte(out, static_cast<uint8_t>(~sum));
-    out += "\r\n";
+    q = put_hex_byte(q, static_cast<uint8_t>(~sum));
+    *q++ = '\r';
+    *q++ = '\n';
+    out.append(line_text, q);
 
     std::vector<rom_range> whole{{0, size - 1}};
     for (const rom_range& r : ranges ? *ranges : whole) {
@@ -114,28 +120,31 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
             bool all_fill = !write_all && std::all_of(line_bytes, line_bytes + k,
                                                       [fill_byte](unsigned char b) { return b == fill_byte; });
             if (!all_fill) {
+                q = line_text;
                 unsigned line_sum;
+                *q++ = 'S';
                 if (address < 0x1000000) {
-                    out += "S2";
-                    append_hex_byte(out, static_cast<uint8_t>(k + 4));
+                    *q++ = '2';
+                    q = put_hex_byte(q, static_cast<uint8_t>(k + 4));
                     line_sum = k + 4;
                 } else {
-                    out += "S3";
-                    append_hex_byte(out, static_cast<uint8_t>(k + 5));
-                    line_sum = k + 5;
-                    append_hex_byte(out, static_cast<uint8_t>(address >> 24));
-                    line_sum += address >> 24;
+                    *q++ = '3';
+                    q = put_hex_byte(q, static_cast<uint8_t>(k + 5));
+                    q = put_hex_byte(q, static_cast<uint8_t>(address >> 24));
+                    line_sum = k + 5 + (address >> 24);
                 }
                 for (int shift = 16; shift >= 0; shift -= 8) {
-                    append_hex_byte(out, static_cast<uint8_t>(address >> shift));
+                    q = put_hex_byte(q, static_cast<uint8_t>(address >> shift));
                     line_sum += (address >> shift) & 0xFF;
                 }
                 for (uint32_t i = 0; i < k; ++i) {
-                    append_hex_byte(out, line_bytes[i]);
+                    q = put_hex_byte(q, line_bytes[i]);
                     line_sum += line_bytes[i];
                 }
-                append_hex_byte(out, static_cast<uint8_t>(~line_sum));
-                out += "\r\n";
+                q = put_hex_byte(q, static_cast<uint8_t>(~line_sum));
+                *q++ = '\r';
+                *q++ = '\n';
+                out.append(line_text, q);
             }
             if (r.last - p < k)
                 break;
@@ -143,8 +152,8 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
             address += k;
         }
     }
-    out += "S804000000FB\r\n";
-    return write_text_file(path, out);
+    out.append("S804000000FB\r\n");
+    return out.close();
 }
 
 } // namespace misc

@@ -1,8 +1,8 @@
 #include "misc/rom_data.h"
 
-#include "misc/string_util.h"
 #include "xdata/xdt_edit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,64 +17,129 @@ int CRomData::ParseLine(const char* line)
 {
     data_length_ = 0;
     if (!line || !*line) {
-        line_.clear();
+        line_[0] = '\0';
         line_length_ = 0;
         return rom_parse_empty;
     }
-    line_.assign(line);
-    line_length_ = std::strcspn(line_.c_str(), "\r\n");
+    // The record ends at the first zero, CR or LF; only that much is copied.
+    const char* end = line;
+    while (*end && *end != '\r' && *end != '\n')
+        ++end;
+    line_length_ = static_cast<size_t>(end - line);
+    if (line_.size() < line_length_ + 1)
+        line_.resize(line_length_ + 1);
+    std::memcpy(line_.data(), line, line_length_);
+    line_[line_length_] = '\0';
     return rom_parse_ok;
 }
 
 void CRomData::FreeRecord()
 {
-    record_data_.clear();
-    line_.clear();
+    data_length_ = 0;
+    line_[0] = '\0';
     line_length_ = 0;
 }
 
-uint32_t CRomData::hex_field(size_t position, int digits) const
+namespace {
+
+// rom_hex_digit of every character value, for the byte loop.
+struct hex_digit_table {
+    unsigned char value[256];
+    hex_digit_table()
+    {
+        for (unsigned c = 0; c < 256; ++c)
+            value[c] = static_cast<unsigned char>(rom_hex_digit(static_cast<unsigned char>(c)));
+    }
+};
+const hex_digit_table k_hex_digits;
+
+} // namespace
+
+uint32_t CRomData::decode_bytes(size_t position, uint32_t count)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.c_str()) + position;
-    uint32_t value = 0;
-    for (int i = 0; i < digits; ++i)
-        value = value * 16 + rom_hex_digit(p[i]);
-    return value;
+    if (decoded_.size() < count)
+        decoded_.resize(count);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.data()) + position;
+    const unsigned char* digit = k_hex_digits.value;
+    unsigned char* out = decoded_.data();
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < count; ++i, p += 2) {
+        // Values of non-hex characters reach 24, so the pair may exceed a byte.
+        uint32_t b = digit[p[0]] * 16u + digit[p[1]];
+        out[i] = static_cast<unsigned char>(b);
+        sum += b;
+    }
+    return sum;
 }
 
-void CRomData::store_data(size_t position, uint32_t length)
+void CRomData::store_data(uint32_t first, uint32_t length)
 {
-    record_data_.resize(length);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.c_str()) + position;
-    for (uint32_t i = 0; i < length; ++i, p += 2)
-        record_data_[i] = static_cast<unsigned char>(rom_hex_digit(p[0]) * 16 + rom_hex_digit(p[1]));
+    record_data_.assign(decoded_.data() + first, decoded_.data() + first + length);
     data_length_ = length;
 }
 
 int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 {
-    std::string text;
-    if (!path || !read_file_text(path, text))
+    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
         return rom_load_unreadable;
 
     data.Clear();
     ranges_.clear();
     int result = rom_load_complete;
 
+    // Read in binary mode and in chunks, so that no image file needs its whole text
+    // in memory at once. Lines are split at CR and LF anyway; like the runtime's
+    // text mode the reader ends the text at the first Ctrl-Z.
+    std::vector<char> chunk(1 << 20);
+    std::string text; // text not parsed yet: the start of a line still being read
+    bool more = true;
+    while (more) {
+        size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
+        if (n < chunk.size()) {
+            more = false;
+            if (std::ferror(f)) {
+                result = rom_load_unreadable;
+                break;
+            }
+        }
+        if (const void* z = std::memchr(chunk.data(), 0x1A, n)) {
+            n = static_cast<size_t>(static_cast<const char*>(z) - chunk.data());
+            more = false;
+        }
+        text.append(chunk.data(), n);
+        size_t consumed = parse_lines(text, !more, data, mask, result);
+        if (result == rom_load_bad_line)
+            break;
+        text.erase(0, consumed);
+    }
+    std::fclose(f);
+    normalize_ranges(ranges_);
+    return result;
+}
+
+size_t CRomData::parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result)
+{
     // Lines end at CR or LF; runs of line ends count as one, so empty lines vanish.
-    // The whole text is split, so a zero byte inside the file cannot hide the rest.
-    char* p = &text[0];
-    char* end = p + text.size();
-    while (p < end) {
+    // Until the final chunk only lines whose end has been read are parsed.
+    const char* base = text.c_str();
+    const char* end = base + text.size();
+    const char* limit = end;
+    if (!final) {
+        while (limit > base && limit[-1] != '\r' && limit[-1] != '\n')
+            --limit;
+    }
+    const char* p = base;
+    while (p < limit) {
         if (*p == '\r' || *p == '\n') {
             ++p;
             continue;
         }
-        char* eol = p;
-        while (eol < end && *eol != '\r' && *eol != '\n')
-            ++eol;
-        *eol = '\0'; // the terminator of std::string covers eol == end
         int code = ParseLine(p);
+        const char* line_end = p + line_length();
+        // A zero byte inside a line makes it fail instead of cutting it short.
+        if (code == rom_parse_ok && line_end < end && *line_end != '\r' && *line_end != '\n')
+            code = rom_parse_bad_length;
         if (code != rom_parse_ok) {
             FreeRecord();
             result = rom_load_bad_line;
@@ -83,10 +148,9 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
         if (data_length_ > 0)
             store_record(data, mask, result);
         FreeRecord();
-        p = eol + 1;
+        p = line_end;
     }
-    normalize_ranges(ranges_);
-    return result;
+    return static_cast<size_t>(p - base);
 }
 
 void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
@@ -111,11 +175,15 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     };
 
     if (!wraps && last < capacity) {
-        // Written byte by byte in ascending order: inside the used size this
-        // overwrites in place, at its end it appends, past it the gap takes the fill
-        // byte first. The result equals replacing the range a..last.
-        for (uint32_t i = 0; i < n; ++i)
+        // The result equals replacing the range a..last, without moving the tail:
+        // bytes inside the used size are overwritten in place, the rest is appended
+        // (a gap before it taking the fill byte).
+        const uint32_t used = data.GetSize();
+        const uint32_t inside = a < used ? std::min(n, used - a) : 0;
+        for (uint32_t i = 0; i < inside; ++i)
             data.SetAt(a + i, record_data_[i], false);
+        if (inside < n)
+            data.InsertBuffer(a + inside, record_data_.data() + inside, n - inside, false);
         add_range(a, last);
         return;
     }
@@ -142,20 +210,6 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     }
     if (in_run)
         add_range(run_first, run_last);
-}
-
-bool CRomData::write_text_file(const char* path, const std::string& text)
-{
-    if (!path)
-        return false;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = !std::ferror(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
 }
 
 } // namespace misc

@@ -30,6 +30,16 @@ const int rom_load_beyond_capacity = 2; // loaded, but a record lay beyond the c
 const int rom_load_bad_line = 3;        // a line failed to parse; loading stopped there
 const int rom_load_complete = 4;
 
+// Value of one hex digit character. Digits 0-9, A-F and a-f read as expected; other
+// characters give other values and are not refused here (their line normally fails
+// its checksum).
+inline uint32_t rom_hex_digit(unsigned char c)
+{
+    // (c AND 0x4F) - 55 when bit 0x40 is set, else c AND 0x4F; without a branch,
+    // which random hex data would mispredict half the time.
+    return (c & 0x0Fu) + 9 * ((c >> 6) & 1u);
+}
+
 class CRomData {
 public:
     virtual ~CRomData();
@@ -74,23 +84,32 @@ protected:
     CRomData();
 
     // Value of the hex field of `digits` characters at `position` of the line copy.
-    uint32_t hex_field(size_t position, int digits) const;
+    uint32_t hex_field(size_t position, int digits) const
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.data()) + position;
+        uint32_t value = 0;
+        for (int i = 0; i < digits; ++i)
+            value = value * 16 + rom_hex_digit(p[i]);
+        return value;
+    }
     // Length of the line copy (up to its first zero, CR or LF).
     size_t line_length() const { return line_length_; }
-    const char* line() const { return line_.c_str(); }
-    // Copies `length` bytes given as hex digit pairs from `position` into the record data.
-    void store_data(size_t position, uint32_t length);
+    const char* line() const { return line_.data(); }
+    // Reads `count` bytes given as hex digit pairs from `position` of the line copy
+    // into decoded(); returns their sum.
+    uint32_t decode_bytes(size_t position, uint32_t count);
+    const unsigned char* decoded() const { return decoded_.data(); }
+    // Makes `length` decoded bytes from index `first` on the record's data.
+    void store_data(uint32_t first, uint32_t length);
 
     // --- writing
-    // The whole text into a new file at path, binary, so lines keep their CR LF.
-    // False unless every byte was written and the file closed without error.
-    static bool write_text_file(const char* path, const std::string& text);
-    // Upper-case hex digits of a byte.
-    static void append_hex_byte(std::string& text, uint8_t byte)
+    // Upper-case hex digits of a byte, at p; returns the position after them.
+    static char* put_hex_byte(char* p, uint8_t byte)
     {
         static const char digits[] = "0123456789ABCDEF";
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
+        p[0] = digits[byte >> 4];
+        p[1] = digits[byte & 15];
+        return p + 2;
     }
 
     uint32_t count_ = 0;
@@ -99,24 +118,21 @@ protected:
     uint32_t data_length_ = 0;
     uint8_t record_type_ = 0xFF;
     uint8_t sum_ = 0;
-    int bytes_per_line_ = 16;
+    const int bytes_per_line_ = 16; // data bytes per written record
     std::vector<rom_range> ranges_;
 
 private:
+    // Parses the complete lines of text (all of it when final); returns how much
+    // was consumed. A bad line sets result to rom_load_bad_line.
+    size_t parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result);
     void store_record(xdata::XDtEdit& data, bool mask, int& result);
 
     std::vector<unsigned char> record_data_;
-    std::string line_;
+    std::vector<unsigned char> decoded_;
+    // Zero-terminated copy of the record text; kept allocated from line to line.
+    std::vector<char> line_ = std::vector<char>(1, '\0');
     size_t line_length_ = 0;
 };
-
-// Value of one hex digit character. Digits 0-9, A-F and a-f read as expected; other
-// characters give other values and are not refused here (their line normally fails
-// its checksum).
-inline uint32_t rom_hex_digit(unsigned char c)
-{
-    return (c & 0x40) ? (c & 0x4Fu) - 55 : (c & 0x4Fu);
-}
 
 } // namespace misc
 } // namespace tarno

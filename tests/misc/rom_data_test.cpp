@@ -549,3 +549,58 @@ TEST(RomWrite, RoundTrips)
         }
     }
 }
+
+// Files larger than the reader's chunks, with either line end, and a Ctrl-Z ending
+// the text as the runtime's text mode would.
+TEST(RomLoad, LargeFilesAndTextEnd)
+{
+    temp_dir dir;
+    std::mt19937 rng(11);
+    std::string data(0x110000, '\0');
+    for (auto& c : data)
+        c = static_cast<char>(rng());
+    filled m(data, 0x110000);
+    std::string path = dir.file("big.mot");
+    CMotHex writer;
+    ASSERT_TRUE(writer.Write(path.c_str(), "big", nullptr, m, 0, true, 0));
+    std::string crlf = read_file(path);
+    ASSERT_GT(crlf.size(), 3u << 20);
+    std::string lf;
+    for (char c : crlf)
+        if (c != '\r')
+            lf += c;
+    for (const std::string& text : {crlf, lf, "\n\n" + lf, crlf + "\x1A" + "garbage\r\n"}) {
+        write_file(path, text);
+        XDtMem back(0x110000);
+        CMotHex reader;
+        ASSERT_EQ(reader.Load(path.c_str(), back, false), rom_load_complete);
+        EXPECT_TRUE(back.IsEqual(m));
+        EXPECT_EQ(reader.GetRanges(), (Ranges{{0, 0x10FFFF}}));
+    }
+}
+
+// Ranges in descending order: from 0x100000 back below it, both bases return to zero
+// and the segment of the lower address is announced before its data.
+TEST(IntelHexWrite, BackBelowOneMegabyte)
+{
+    temp_dir dir;
+    std::string path = dir.file("d.hex");
+    filled m(sequence(0x20));
+    Ranges ranges{{0x10, 0x11}, {0, 1}};
+    CIntelHex w;
+    ASSERT_TRUE(w.Write(path.c_str(), nullptr, &ranges, m, 0xFFFF0, true, 0));
+    EXPECT_EQ(read_file(path), ":020000020000FC\r\n"
+                               ":020000040010EA\r\n"
+                               ":020000001011DD\r\n"
+                               ":020000040000FA\r\n"
+                               ":020000020000FC\r\n"
+                               ":02000002F0000C\r\n"
+                               ":02FFF00000010E\r\n"
+                               ":00000001FF\r\n");
+    XDtMem back(0x100100);
+    CIntelHex r;
+    ASSERT_EQ(r.Load(path.c_str(), back, false), rom_load_complete);
+    EXPECT_EQ(r.GetRanges(), (Ranges{{0xFFFF0, 0xFFFF1}, {0x100000, 0x100001}}));
+    EXPECT_EQ(back.GetAt(0x100000), 0x10);
+    EXPECT_EQ(back.GetAt(0xFFFF1), 0x01);
+}
