@@ -10,9 +10,6 @@ namespace tarno {
 namespace mfc {
 namespace list_control {
 
-BEGIN_MESSAGE_MAP(CColorListCtrl, CEditListCtrl)
-END_MESSAGE_MAP()
-
 COLORREF CColorListCtrl::ColorFromText(const std::string& text)
 {
     return static_cast<COLORREF>(std::strtoul(text.c_str(), nullptr, 0));

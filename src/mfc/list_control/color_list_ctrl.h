@@ -34,8 +34,6 @@ protected:
     bool is_color_column(int column);
 
     std::vector<COLORREF> m_colors;
-
-    DECLARE_MESSAGE_MAP()
 };
 
 } // namespace list_control
