@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace tarno {
 namespace misc {
@@ -58,8 +59,17 @@ size_t length16(const char16_t* units)
 }
 
 // The runtime's multibyte routines follow the process locale; these conversions
-// are defined by code page 932, which "Japanese" selects.
-void use_japanese_locale() { std::setlocale(LC_ALL, "Japanese"); }
+// are defined by code page 932, which "Japanese" selects. Switching is slow and
+// the dump converts unit by unit, so it is skipped while the locale is unchanged.
+void use_japanese_locale()
+{
+    static std::string japanese;
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    if (!japanese.empty() && current && japanese == current)
+        return;
+    const char* set = std::setlocale(LC_ALL, "Japanese");
+    japanese = set ? set : "";
+}
 
 } // namespace
 

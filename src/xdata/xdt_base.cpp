@@ -1,0 +1,176 @@
+#include "xdata/xdt_base.h"
+#include "xdata/file_commit.h"
+#include <cstring>
+
+namespace tarno {
+namespace xdata {
+
+XDtBase::~XDtBase() = default;
+
+bool XDtBase::Save(const char* path, unsigned from, unsigned to)
+{
+    if (!data_ || !path)
+        return false;
+    // 64-bit so that to = 0xFFFFFFFF means "to the end", not "nothing".
+    unsigned long long end = static_cast<unsigned long long>(to) + 1;
+    if (end > size_)
+        end = size_;
+    if (end < from)
+        return false;
+    return write_file_replacing(path, data_ + from, static_cast<size_t>(end - from));
+}
+
+unsigned XDtBase::GetCapacity() const { return capacity_; }
+unsigned long long XDtBase::GetPageCount() const { return page_count_; }
+unsigned long long XDtBase::GetCurrentPage() const { return current_page_; }
+unsigned XDtBase::GetSize() const { return size_; }
+
+unsigned char XDtBase::GetAt(unsigned position) const
+{
+    if (!data_)
+        throw xdt_error_no_data;
+    if (position >= capacity_)
+        throw xdt_error_capacity;
+    if (position >= size_)
+        throw xdt_error_size;
+    return data_[position];
+}
+
+bool XDtBase::IsEqual(const XDtBase& other) const
+{
+    if (!data_ || size_ != other.size_)
+        return false;
+    if (size_ == 0)
+        return true;
+    if (!other.data_)
+        return false;
+    return std::memcmp(data_, other.data_, size_) == 0;
+}
+
+const char* XDtBase::ToHexText(unsigned from, unsigned to, unsigned group, unsigned line)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    hex_text_.clear();
+    if (!data_ || group == 0 || line == 0)
+        return nullptr;
+    if (size_ == 0) {
+        hex_text_.push_back('\0');
+        return hex_text_.data();
+    }
+    unsigned long long end = static_cast<unsigned long long>(to) + 1;
+    if (end > size_)
+        end = size_;
+    if (from > end) {
+        from = 0;
+        end = size_;
+    }
+    unsigned start = from - from % line;
+    if (end - start <= line)
+        start = from;
+
+    // At most two digits and two separator characters per byte.
+    hex_text_.resize(static_cast<size_t>(end - start) * 4 + 1);
+    char* out = hex_text_.data();
+    unsigned i = start;
+    for (; i < from; ++i) {
+        *out++ = ' ';
+        *out++ = ' ';
+        unsigned next = i + 1;
+        if (next % line == 0) {
+            *out++ = '\r';
+            *out++ = '\n';
+        } else if (next % group == 0) {
+            *out++ = ' ';
+        }
+    }
+    // Counters instead of two divisions per byte; both count from index 0.
+    unsigned in_group = i % group;
+    unsigned in_line = i % line;
+    const unsigned char* p = data_ + i;
+    for (unsigned long long k = i; k < end; ++k) {
+        unsigned char b = *p++;
+        out[0] = digits[b >> 4];
+        out[1] = digits[b & 15];
+        out += 2;
+        bool group_end = ++in_group == group;
+        if (group_end)
+            in_group = 0;
+        if (++in_line == line) {
+            *out++ = '\r';
+            *out++ = '\n';
+            in_line = 0;
+        } else if (group_end) {
+            *out++ = ' ';
+        }
+    }
+    *out++ = '\0';
+    hex_text_.resize(out - hex_text_.data());
+    return hex_text_.data();
+}
+
+namespace {
+
+bool all_differ(const unsigned char* a, const unsigned char* b, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i)
+        if (a[i] == b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool XDtBase::Find(unsigned& position, const XDtBase& pattern, bool forward, bool match_equal) const
+{
+    unsigned n = pattern.size_;
+    if (!data_ || n == 0 || size_ < n)
+        return false;
+    const unsigned char* pat = pattern.data_;
+    if (!pat)
+        throw xdt_error_no_data;
+    unsigned last = size_ - n; // last candidate that fits
+
+    if (forward) {
+        if (position > last)
+            return false;
+        if (!match_equal) {
+            for (unsigned c = position; c <= last; ++c)
+                if (all_differ(data_ + c, pat, n)) {
+                    position = c;
+                    return true;
+                }
+            return false;
+        }
+        // Skip to each occurrence of the first byte, then compare the rest.
+        const unsigned char* p = data_ + position;
+        const unsigned char* stop = data_ + last + 1;
+        while (p < stop) {
+            p = static_cast<const unsigned char*>(std::memchr(p, pat[0], stop - p));
+            if (!p)
+                return false;
+            if (std::memcmp(p + 1, pat + 1, n - 1) == 0) {
+                position = static_cast<unsigned>(p - data_);
+                return true;
+            }
+            ++p;
+        }
+        return false;
+    }
+
+    unsigned c = position > last ? last : position;
+    for (;;) {
+        const unsigned char* p = data_ + c;
+        bool hit = match_equal ? (p[0] == pat[0] && std::memcmp(p + 1, pat + 1, n - 1) == 0)
+                               : all_differ(p, pat, n);
+        if (hit) {
+            position = c;
+            return true;
+        }
+        if (c == 0)
+            return false;
+        --c;
+    }
+}
+
+} // namespace xdata
+} // namespace tarno

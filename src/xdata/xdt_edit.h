@@ -1,0 +1,50 @@
+// Editable byte data with its undo journal. Every editing call says whether to journal
+// the change; implementations journal only when it asks and journalling is switched on.
+#pragma once
+#include "xdata/undo_history.h"
+#include "xdata/xdt_base.h"
+
+namespace tarno {
+namespace xdata {
+
+class XDtEdit : public XDtBase {
+public:
+    ~XDtEdit() override;
+
+    unsigned long long GetTotalSize() const override { return size_; }
+    bool SelectPage(unsigned long long) override { return false; }
+    bool IsEditable() const override { return true; }
+
+    // --- editing (positions are 0-based, to is inclusive)
+    virtual bool AppendByte(unsigned char byte, bool record) = 0;
+    virtual bool InsertFill(unsigned position, bool record) = 0;
+    virtual bool InsertByte(unsigned position, unsigned char byte, bool record) = 0;
+    virtual bool InsertBlock(unsigned position, const XDtBase& source, bool record) = 0;
+    virtual bool InsertBuffer(unsigned position, const unsigned char* bytes, unsigned length, bool record) = 0;
+    virtual bool DeleteByte(unsigned position, bool record) = 0;
+    virtual bool DeleteRange(unsigned from, unsigned to, bool record) = 0;
+    virtual bool SetAt(unsigned position, unsigned char byte, bool record) = 0;
+    virtual void Clear() = 0;
+    virtual bool ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record) = 0;
+    virtual bool Assign(const unsigned char* bytes, unsigned length) = 0;
+
+    // --- undo and redo: apply the inverse of the newest applied record, or the next
+    // record again, without journalling. False when there was nothing to apply.
+    bool Undo();
+    bool Redo();
+
+    // --- journal
+    undo_history& GetUndoHistory() { return history_; }
+    const undo_history& GetUndoHistory() const { return history_; }
+    bool IsModified() const { return history_.is_modified(); }
+
+protected:
+    XDtEdit() = default;
+    undo_history history_;
+
+private:
+    void apply_block_insert(const undo_record& record);
+};
+
+} // namespace xdata
+} // namespace tarno

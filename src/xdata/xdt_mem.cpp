@@ -1,0 +1,301 @@
+#include "xdata/xdt_mem.h"
+#include "xdata/hex_text_parse.h"
+#include "xdata/load_error.h"
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace tarno {
+namespace xdata {
+
+namespace {
+
+// Size from the directory entry; 0 when it cannot be read.
+unsigned long long directory_file_size(const char* path)
+{
+#if defined(_WIN32)
+    struct _stati64 st;
+    if (_stati64(path, &st) != 0)
+        return 0;
+#else
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return 0;
+#endif
+    return static_cast<unsigned long long>(st.st_size);
+}
+
+} // namespace
+
+XDtMem::XDtMem(unsigned capacity)
+{
+    allocate(capacity);
+}
+
+XDtMem::XDtMem(const char* hex_text)
+{
+    AssignHexText(hex_text);
+}
+
+XDtMem::~XDtMem()
+{
+    delete[] data_;
+}
+
+void XDtMem::allocate(unsigned capacity)
+{
+    if (capacity == 0)
+        return;
+    data_ = new unsigned char[capacity];
+    capacity_ = capacity;
+    std::memset(data_, fill_byte, capacity);
+}
+
+void XDtMem::Release()
+{
+    delete[] data_;
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+}
+
+void XDtMem::Reallocate(unsigned capacity, const unsigned char* bytes, unsigned size)
+{
+    // The bytes may live in the buffer about to be freed.
+    std::vector<unsigned char> own;
+    if (bytes && data_ && bytes >= data_ && bytes < data_ + capacity_) {
+        own.assign(bytes, bytes + (size < capacity ? size : capacity));
+        bytes = own.data();
+        size = static_cast<unsigned>(own.size());
+    }
+    Release();
+    history_.clear();
+    allocate(capacity);
+    if (capacity == 0)
+        return;
+    if (bytes) {
+        Assign(bytes, size);
+    } else {
+        Clear();
+        size_ = size < capacity ? size : capacity;
+    }
+}
+
+bool XDtMem::AssignHexText(const char* text)
+{
+    Release();
+    history_.clear();
+    std::vector<unsigned char> bytes;
+    parse_hex_text(text, bytes);
+    if (bytes.empty())
+        return false;
+    unsigned n = static_cast<unsigned>(bytes.size());
+    allocate(n);
+    std::memcpy(data_, bytes.data(), n);
+    size_ = n;
+    return true;
+}
+
+void XDtMem::Clear()
+{
+    if (data_)
+        std::memset(data_, fill_byte, capacity_);
+    size_ = 0;
+    history_.clear();
+}
+
+bool XDtMem::Assign(const unsigned char* bytes, unsigned length)
+{
+    if (!data_ || (!bytes && length != 0))
+        return false;
+    unsigned n = length < capacity_ ? length : capacity_;
+    if (n)
+        std::memmove(data_, bytes, n);
+    size_ = n;
+    history_.clear();
+    return true;
+}
+
+int XDtMem::Load(const char* path)
+{
+    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) {
+        report_load_error(std::strerror(path ? errno : EINVAL));
+        return load_failed;
+    }
+    unsigned long long file_size = directory_file_size(path);
+    size_t count = capacity_ ? std::fread(data_, 1, capacity_, f) : 0;
+    bool failed = std::ferror(f) != 0;
+    int read_errno = errno;
+    std::fclose(f);
+    history_.clear();
+    if (failed) {
+        // The buffer holds an unknown part of the file: show nothing of it.
+        size_ = 0;
+        report_load_error(std::strerror(read_errno ? read_errno : EIO));
+        return load_failed;
+    }
+    size_ = static_cast<unsigned>(count);
+    if (file_size >= 0x100000000ull || file_size > capacity_)
+        return load_truncated;
+    return load_whole;
+}
+
+bool XDtMem::Save(const char* path, unsigned from, unsigned to)
+{
+    if (!XDtBase::Save(path, from, to))
+        return false;
+    history_.mark_saved();
+    return true;
+}
+
+void XDtMem::extend_to(unsigned position, bool record)
+{
+    unsigned gap = position - size_;
+    std::memset(data_ + size_, fill_byte, gap);
+    if (journalling(record)) {
+        undo_record r;
+        r.kind = undo_kind::extend;
+        r.position = size_;
+        r.count = gap;
+        r.byte = fill_byte;
+        history_.push(std::move(r));
+    }
+    size_ = position;
+}
+
+bool XDtMem::InsertByte(unsigned position, unsigned char byte, bool record)
+{
+    if (size_ == capacity_ || position >= capacity_)
+        return false;
+    if (position > size_)
+        extend_to(position, record);
+    else if (position < size_)
+        std::memmove(data_ + position + 1, data_ + position, size_ - position);
+    if (journalling(record)) {
+        undo_record r;
+        r.kind = undo_kind::insert_byte;
+        r.position = position;
+        r.byte = byte;
+        history_.push(std::move(r));
+    }
+    data_[position] = byte;
+    ++size_;
+    return true;
+}
+
+bool XDtMem::AppendByte(unsigned char byte, bool record)
+{
+    return InsertByte(size_, byte, record);
+}
+
+bool XDtMem::InsertFill(unsigned position, bool record)
+{
+    return InsertByte(position, fill_byte, record);
+}
+
+bool XDtMem::insert_bytes(unsigned position, const unsigned char* bytes, unsigned n, bool record)
+{
+    // Bounds without overflow: n fits the free room and position + n the capacity.
+    if (n == 0 || !bytes || n > capacity_ - size_ || position > capacity_ || n > capacity_ - position)
+        return false;
+    // Bytes taken from this buffer would move under the copy.
+    std::vector<unsigned char> own;
+    if (bytes >= data_ && bytes < data_ + capacity_) {
+        own.assign(bytes, bytes + n);
+        bytes = own.data();
+    }
+    if (position > size_)
+        extend_to(position, record);
+    else if (position < size_)
+        std::memmove(data_ + position + n, data_ + position, size_ - position);
+    if (journalling(record)) {
+        undo_record r;
+        r.set_insert(position, bytes, n);
+        history_.push(std::move(r));
+    }
+    std::memcpy(data_ + position, bytes, n);
+    size_ += n;
+    return true;
+}
+
+bool XDtMem::InsertBlock(unsigned position, const XDtBase& source, bool record)
+{
+    unsigned n = source.GetSize();
+    if (n == 0)
+        return false;
+    const unsigned char* bytes = source.GetData();
+    if (!bytes)
+        throw xdt_error_no_data;
+    return insert_bytes(position, bytes, n, record);
+}
+
+bool XDtMem::InsertBuffer(unsigned position, const unsigned char* bytes, unsigned length, bool record)
+{
+    return insert_bytes(position, bytes, length, record);
+}
+
+bool XDtMem::DeleteByte(unsigned position, bool record)
+{
+    if (size_ == 0 || position >= size_)
+        return false;
+    if (journalling(record)) {
+        undo_record r;
+        r.kind = undo_kind::delete_byte;
+        r.position = position;
+        r.byte = data_[position];
+        history_.push(std::move(r));
+    }
+    std::memmove(data_ + position, data_ + position + 1, size_ - position - 1);
+    --size_;
+    return true;
+}
+
+bool XDtMem::DeleteRange(unsigned from, unsigned to, bool record)
+{
+    if (size_ == 0)
+        return false;
+    // 32-bit on purpose: to = 0xFFFFFFFF wraps to an end of 0 and deletes nothing.
+    unsigned end = to + 1;
+    if (end > size_)
+        end = size_;
+    if (end < from)
+        return false;
+    if (journalling(record)) {
+        undo_record r;
+        r.set_delete(from, data_ + from, end - from);
+        history_.push(std::move(r));
+    }
+    std::memmove(data_ + from, data_ + end, size_ - end);
+    size_ -= end - from;
+    return true;
+}
+
+bool XDtMem::SetAt(unsigned position, unsigned char byte, bool record)
+{
+    if (position >= capacity_)
+        return false;
+    if (position >= size_)
+        return InsertByte(position, byte, record);
+    if (journalling(record)) {
+        undo_record r;
+        r.kind = undo_kind::overwrite;
+        r.position = position;
+        r.byte = data_[position];
+        r.new_byte = byte;
+        history_.push(std::move(r));
+    }
+    data_[position] = byte;
+    return true;
+}
+
+bool XDtMem::ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record)
+{
+    DeleteRange(from, to, record);
+    return InsertBlock(from, source, record);
+}
+
+} // namespace xdata
+} // namespace tarno
