@@ -205,8 +205,11 @@ private:
     void TypeSpace();
     void TypeByteOperator(unsigned code);
     void TypeCharacter(unsigned code);
-    void PaintCharCell(HDC dc, char_run& run, unsigned index, int x, int y, unsigned char b, unsigned visible,
-                       COLORREF text_color);
+    // Gradation cells are filled at once; characters are collected for DrawCharRow.
+    void PaintCharCell(HDC dc, char_run& run, std::vector<char_draw>& draws, unsigned index, int x, int y,
+                       unsigned char b, unsigned visible);
+    void DrawCharRow(HDC dc, const std::vector<char_draw>& draws, const std::vector<COLORREF>& colors, int y,
+                     int row_end_x);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -25,6 +25,23 @@ void fill(HDC dc, const RECT& rc, COLORREF color)
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, "", 0, nullptr);
 }
 
+void set_scroll_bar(HWND hwnd, int bar, int max, UINT page, int position)
+{
+    SCROLLINFO now = {};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (::GetScrollInfo(hwnd, bar, &now) && now.nMin == 0 && now.nMax == max && now.nPage == page &&
+        now.nPos == position)
+        return;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMax = max;
+    si.nPage = page;
+    si.nPos = position;
+    ::SetScrollInfo(hwnd, bar, &si, TRUE);
+}
+
 void line(HDC dc, int x1, int y1, int x2, int y2)
 {
     MoveToEx(dc, x1, y1, nullptr);
@@ -100,18 +117,10 @@ void CDovraWnd::UpdateScrollBars(bool repaint)
     UpdateCaret();
     const unsigned used = m_data->GetSize();
     const unsigned columns = m_columns ? m_columns : 1;
-    SCROLLINFO si = {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = used ? static_cast<int>((used - 1) / columns) : 0;
-    si.nPage = m_rows;
-    si.nPos = static_cast<int>(m_top / columns);
-    ::SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
-    si.nMax = m_total_width;
-    si.nPage = static_cast<UINT>(std::max(0, m_client_width));
-    si.nPos = m_horz_position;
-    ::SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+    // Redrawing a bar is costly: set only what changed.
+    set_scroll_bar(hwnd, SB_VERT, used ? static_cast<int>((used - 1) / columns) : 0, m_rows,
+                   static_cast<int>(m_top / columns));
+    set_scroll_bar(hwnd, SB_HORZ, m_total_width, static_cast<UINT>(std::max(0, m_client_width)), m_horz_position);
     if (repaint) ::UpdateWindow(hwnd);
 }
 
@@ -354,17 +363,18 @@ void CDovraWnd::OnPaint()
     HWND hwnd = GetSafeHwnd();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    const int width = client.right + m_horz_position;
-    const int height = client.bottom;
+    // Only the invalid part is painted off screen, in painting coordinates (scroll not subtracted).
+    const RECT& r = ps.rcPaint;
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
     if (width > 0 && height > 0) {
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
         HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+        SetViewportOrgEx(memory, -(r.left + m_horz_position), -r.top, nullptr);
         PaintView(memory);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left + m_horz_position, ps.rcPaint.top, SRCCOPY);
+        SetViewportOrgEx(memory, 0, 0, nullptr);
+        BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old_bitmap);
         DeleteObject(bitmap);
         DeleteDC(memory);
@@ -417,6 +427,13 @@ void CDovraWnd::PaintView(HDC dc)
     const unsigned group = l.Group();
     const unsigned capacity = m_data->GetCapacity();
     char text[32];
+    // Rows outside the clip box are not drawn at all: scrolling repaints only a strip.
+    RECT clip;
+    if (GetClipBox(dc, &clip) == NULLREGION) clip = all;
+    const int pitch = l.LinePitch() > 0 ? l.LinePitch() : 1;
+    const unsigned first_row = clip.top <= l.DataTop() ? 0 : static_cast<unsigned>((clip.top - l.DataTop()) / pitch);
+    const unsigned end_row =
+        clip.bottom <= l.DataTop() ? 0 : std::min(m_rows, static_cast<unsigned>((clip.bottom - l.DataTop()) / pitch) + 1);
 
     // Ruler and addresses.
     if (m_address_shown) {
@@ -430,7 +447,7 @@ void CDovraWnd::PaintView(HDC dc)
             }
         }
         const unsigned long long page = m_data->GetCurrentPage();
-        for (unsigned r = 0; r < m_rows; ++r) {
+        for (unsigned r = first_row; r < end_row; ++r) {
             unsigned long long address = static_cast<unsigned long long>(m_top) + static_cast<unsigned long long>(r) * columns;
             if (address >= capacity) break;
             const int y = l.RowTop(r);
@@ -474,6 +491,7 @@ void CDovraWnd::PaintView(HDC dc)
         }
     }
     SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(DC_BRUSH));
 
     if (visible) {
         const unsigned char* bytes = m_data->GetData() + m_top;
@@ -481,7 +499,8 @@ void CDovraWnd::PaintView(HDC dc)
         std::vector<INT> dx(2 * columns);
         std::string digits(2 * columns, ' ');
         static const char hex[] = "0123456789ABCDEF";
-        for (unsigned row_start = 0; row_start < visible; row_start += columns) {
+        for (unsigned row_start = first_row * columns; row_start < visible && row_start < end_row * columns;
+             row_start += columns) {
             const unsigned row_end = std::min(visible, row_start + columns);
             const int y = l.RowTop(row_start / columns);
             unsigned i = row_start;
@@ -507,9 +526,23 @@ void CDovraWnd::PaintView(HDC dc)
             char_run run(m_char_mode, cw);
             run.Reset();
             std::vector<char_draw> draws;
-            for (unsigned i = 0; i < visible; ++i) {
-                const unsigned column = i % columns;
-                PaintCharCell(dc, run, i, l.CharX(column), l.RowTop(i / columns), bytes[i], visible, colors[i]);
+            std::vector<COLORREF> draw_colors;
+            for (unsigned row_start = first_row * columns; row_start < visible && row_start < end_row * columns;
+                 row_start += columns) {
+                const unsigned row_end = std::min(visible, row_start + columns);
+                const int y = l.RowTop(row_start / columns);
+                draws.clear();
+                draw_colors.clear();
+                for (unsigned i = row_start; i < row_end; ++i) {
+                    const size_t before = draws.size();
+                    PaintCharCell(dc, run, draws, i, l.CharX(i - row_start), y, bytes[i], visible);
+                    // A character takes the colour of its first byte.
+                    for (size_t k = before; k < draws.size(); ++k) {
+                        unsigned column = static_cast<unsigned>((draws[k].x - l.CharX(0)) / (cw > 0 ? cw : 1));
+                        draw_colors.push_back(colors[std::min(row_start + column, row_end - 1)]);
+                    }
+                }
+                DrawCharRow(dc, draws, draw_colors, y, l.CharX(static_cast<unsigned>(row_end - row_start)));
             }
         }
     }
@@ -553,33 +586,60 @@ void CDovraWnd::PaintView(HDC dc)
         DeleteObject(split);
         DeleteObject(gauge);
     }
+    SelectObject(dc, old_brush);
     SelectObject(dc, old_font);
 }
 
-void CDovraWnd::PaintCharCell(HDC dc, char_run& run, unsigned index, int x, int y, unsigned char b,
-                              unsigned visible, COLORREF text_color)
+void CDovraWnd::PaintCharCell(HDC dc, char_run& run, std::vector<char_draw>& draws, unsigned index, int x, int y,
+                              unsigned char b, unsigned visible)
 {
     const int cw = m_char_width;
     if (m_char_mode == misc::char_mode_gradation) {
         unsigned char rgb[3] = {m_gradation_base[0], m_gradation_base[1], m_gradation_base[2]};
         if (m_gradation_component >= 0 && m_gradation_component <= 2) rgb[m_gradation_component] = b;
-        fill(dc, RECT{x + 1, y + 1, x + cw - 1, y + m_line_height - 1}, RGB(rgb[0], rgb[1], rgb[2]));
-        SetBkMode(dc, TRANSPARENT);
+        SetDCBrushColor(dc, RGB(rgb[0], rgb[1], rgb[2]));
+        PatBlt(dc, x + 1, y + 1, cw - 2, m_line_height - 2, PATCOPY);
         return;
     }
-    SetTextColor(dc, text_color);
-    if (m_char_mode == misc::char_mode_ascii || m_char_mode == misc::char_mode_ebcdic ||
-        m_char_mode < 0 || m_char_mode > misc::char_mode_gradation) {
-        char c = single_byte_glyph(m_char_mode == misc::char_mode_ebcdic ? m_char_mode : misc::char_mode_ascii, b);
-        TextOutA(dc, x, y, &c, 1);
+    if (m_char_mode < misc::char_mode_sjis || m_char_mode > misc::char_mode_ucs2) {
+        draws.push_back({x, std::string(1, single_byte_glyph(m_char_mode, b))});
         return;
     }
     const unsigned columns = m_columns ? m_columns : 1;
     const unsigned column = index % columns;
     const bool ends_row = index + 1 == visible || column + 1 == columns;
-    std::vector<char_draw> draws;
     run.Feed(column, ends_row, x, b, draws);
-    for (const char_draw& d : draws) TextOutA(dc, d.x, y, d.text.data(), static_cast<int>(d.text.size()));
+}
+
+void CDovraWnd::DrawCharRow(HDC dc, const std::vector<char_draw>& draws, const std::vector<COLORREF>& colors, int y,
+                            int row_end_x)
+{
+    // One text per run of equal colour; the advances put every character on its own cell.
+    std::string text;
+    std::vector<INT> dx;
+    size_t k = 0;
+    while (k < draws.size()) {
+        const COLORREF color = colors[k];
+        const int x0 = draws[k].x;
+        text.clear();
+        dx.clear();
+        size_t j = k;
+        for (; j < draws.size() && colors[j] == color; ++j) {
+            const int next_x = j + 1 < draws.size() ? draws[j + 1].x : row_end_x;
+            const std::string& t = draws[j].text;
+            for (size_t n = 0; n < t.size(); ++n) {
+                text.push_back(t[n]);
+                dx.push_back(n + 1 < t.size() ? m_char_width : 0);
+            }
+            // The last byte carries the rest of the way to the next character.
+            int used = 0;
+            for (size_t n = dx.size() - t.size(); n + 1 < dx.size(); ++n) used += dx[n];
+            dx.back() = next_x - draws[j].x - used;
+        }
+        SetTextColor(dc, color);
+        ExtTextOutA(dc, x0, y, 0, nullptr, text.data(), static_cast<UINT>(text.size()), dx.data());
+        k = j;
+    }
 }
 
 } // namespace dovra_wnd
