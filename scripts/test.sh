@@ -11,7 +11,6 @@ cmake --build "$build/fuzz" -j"$(nproc)"
 set +e
 
 status=0
-wineserver -p 120 >/dev/null 2>&1
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" -j"$(nproc)" --output-on-failure || status=1
 
 # Fuzz targets run side by side, each on its own corpus in the build tree.
@@ -37,5 +36,4 @@ for p in "${pids[@]}"; do
   fi
 done
 [ $fuzz_failed -eq 0 ] || status=1
-wineserver -k >/dev/null 2>&1 || true
 exit $status

@@ -126,9 +126,11 @@ bool csv_read(const char* path, std::vector<std::vector<std::string>>& rows)
     for (;;) {
         int c = std::fgetc(f);
         if (c == EOF || c == '\n') {
-            // Text mode removes CR before LF on Windows; do the same elsewhere.
-            while (!line.empty() && line.back() == '\r')
+#ifndef _WIN32
+            // Windows' text mode removes the CR of a CR LF pair; do the same elsewhere.
+            if (c == '\n' && !line.empty() && line.back() == '\r')
                 line.pop_back();
+#endif
             std::vector<std::string> row = split_char(',', line.c_str());
             if (!row.empty())
                 rows.push_back(std::move(row));
@@ -153,6 +155,9 @@ bool csv_write(const char* path, const std::vector<std::vector<std::string>>& ro
         return false;
     for (const auto& row : rows) {
         std::string line = join_strings(",", row);
+#ifndef _WIN32
+        line += '\r'; // Windows' text mode writes LF as CR LF
+#endif
         line += '\n';
         std::fputs(line.c_str(), f);
         std::fflush(f);

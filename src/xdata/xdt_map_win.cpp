@@ -1,5 +1,6 @@
 #include "xdata/xdt_map.h"
 #include "xdata/load_error.h"
+#include "misc/win32_util.h"
 #include <windows.h>
 #include <cstring>
 #include <vector>
@@ -17,20 +18,6 @@ const unsigned smallest_window = 0x10000u;
 
 // An empty file has data (no bytes), so that it reads as an empty document.
 unsigned char empty_data[1];
-
-std::string system_error_text(DWORD code)
-{
-    char* text = nullptr;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-    std::string result = n && text ? std::string(text, n) : std::string();
-    if (text)
-        LocalFree(text);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-        result.pop_back();
-    return result;
-}
 
 inline HANDLE as_handle(void* h) { return static_cast<HANDLE>(h); }
 
@@ -121,14 +108,17 @@ int XDtMap::Load(const char* path)
 {
     Release();
     if (!path) {
-        report_load_error(system_error_text(ERROR_INVALID_PARAMETER).c_str());
+        SetLastError(ERROR_INVALID_PARAMETER);
+        report_load_error(misc::last_error_text().c_str());
         return load_failed;
     }
     unsigned long open_error = 0;
     if (!open_read_only(path, &open_error)) {
         // A mapping failure after a successful open is silent.
-        if (open_error)
-            report_load_error(system_error_text(open_error).c_str());
+        if (open_error) {
+            SetLastError(open_error);
+            report_load_error(misc::last_error_text().c_str());
+        }
         return load_failed;
     }
 

@@ -1,0 +1,195 @@
+// Random editing calls on a journalled buffer, mirrored on a plain byte vector. After
+// every call the two must agree; undoing everything must give the start back and
+// redoing everything the end.
+#include "xdata/xdt_mem.h"
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using tarno::xdata::XDtMem;
+using bytes = std::vector<unsigned char>;
+
+namespace {
+
+struct reader {
+    const uint8_t* p;
+    size_t n;
+    bool empty() const { return n == 0; }
+    unsigned byte()
+    {
+        if (!n)
+            return 0;
+        --n;
+        return *p++;
+    }
+    // Positions mostly near the data, sometimes far off or at the 32-bit limits.
+    unsigned position(unsigned size, unsigned capacity)
+    {
+        unsigned sel = byte();
+        unsigned v = byte();
+        switch (sel % 8) {
+        case 0: return 0xFFFFFFFFu - v % 4;
+        case 1: return capacity + v % 4 - 2;
+        default: return size ? v % (size + 4) : v % 4;
+        }
+    }
+};
+
+void check(const XDtMem& m, const bytes& model)
+{
+    if (m.GetSize() != model.size() || m.GetSize() > m.GetCapacity())
+        std::abort();
+    if (!model.empty() && std::memcmp(m.GetData(), model.data(), model.size()) != 0)
+        std::abort();
+}
+
+// The model of InsertBuffer / InsertBlock.
+bool model_insert(bytes& model, unsigned capacity, unsigned char fill, unsigned position, const bytes& block)
+{
+    unsigned long long n = block.size();
+    if (n == 0 || model.size() + n > capacity || position + n > capacity)
+        return false;
+    if (position > model.size())
+        model.resize(position, fill);
+    model.insert(model.begin() + position, block.begin(), block.end());
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    reader in{data, size};
+    unsigned capacity = in.byte() % 64;
+    XDtMem m(capacity);
+    m.fill_byte = static_cast<unsigned char>(in.byte());
+    unsigned start_size = capacity ? in.byte() % (capacity + 1) : 0;
+    bytes model;
+    for (unsigned i = 0; i < start_size; ++i)
+        model.push_back(static_cast<unsigned char>(in.byte()));
+    if (capacity)
+        m.Assign(model.data(), start_size);
+    m.undo_enabled = true;
+    const bytes start = model;
+    check(m, model);
+
+    int steps = 0;
+    while (!in.empty() && steps++ < 200) {
+        unsigned op = in.byte() % 12;
+        unsigned char fill = m.fill_byte;
+        unsigned pos = in.position(m.GetSize(), capacity);
+        bool got = false, want = false;
+        switch (op) {
+        case 0:
+        case 1: { // InsertByte / SetAt
+            unsigned char b = static_cast<unsigned char>(in.byte());
+            if (op == 1 && pos < model.size()) {
+                want = true;
+                model[pos] = b;
+                got = m.SetAt(pos, b, true);
+                break;
+            }
+            want = model.size() < capacity && pos < capacity;
+            if (want) {
+                if (pos > model.size())
+                    model.resize(pos, fill);
+                model.insert(model.begin() + pos, b);
+            }
+            got = op == 0 ? m.InsertByte(pos, b, true) : m.SetAt(pos, b, true);
+            break;
+        }
+        case 2: { // InsertBuffer
+            bytes block(in.byte() % 8);
+            for (auto& b : block)
+                b = static_cast<unsigned char>(in.byte());
+            want = model_insert(model, capacity, fill, pos, block);
+            got = m.InsertBuffer(pos, block.data(), static_cast<unsigned>(block.size()), true);
+            break;
+        }
+        case 3: { // InsertBlock of itself
+            bytes block = model;
+            want = model_insert(model, capacity, fill, pos, block);
+            got = m.InsertBlock(pos, m, true);
+            break;
+        }
+        case 4: // DeleteByte
+            want = pos < model.size();
+            if (want)
+                model.erase(model.begin() + pos);
+            got = m.DeleteByte(pos, true);
+            break;
+        case 5:
+        case 6: { // DeleteRange
+            unsigned to = in.position(m.GetSize(), capacity);
+            unsigned end = to + 1; // wraps on purpose
+            if (end > model.size())
+                end = static_cast<unsigned>(model.size());
+            want = !model.empty() && end >= pos;
+            if (want)
+                model.erase(model.begin() + pos, model.begin() + end);
+            got = m.DeleteRange(pos, to, true);
+            break;
+        }
+        case 7: { // ReplaceRange
+            unsigned to = in.position(m.GetSize(), capacity);
+            XDtMem src(in.byte() % 6);
+            bytes block;
+            for (unsigned i = 0; i < src.GetCapacity(); ++i) {
+                block.push_back(static_cast<unsigned char>(in.byte()));
+                src.AppendByte(block.back(), false);
+            }
+            unsigned end = to + 1;
+            if (end > model.size())
+                end = static_cast<unsigned>(model.size());
+            if (!model.empty() && end >= pos)
+                model.erase(model.begin() + pos, model.begin() + end);
+            want = model_insert(model, capacity, fill, pos, block);
+            got = m.ReplaceRange(pos, to, src, true);
+            break;
+        }
+        case 8: // a new fill byte: redo must not pick it up
+            m.fill_byte = static_cast<unsigned char>(in.byte());
+            continue;
+        case 9:
+        case 10:
+        case 11: { // undo or redo some steps, then come back
+            unsigned k = in.byte() % 4;
+            bytes before = model;
+            int index = m.GetUndoHistory().current_index();
+            unsigned done = 0;
+            for (unsigned i = 0; i < k && m.Undo(); ++i)
+                ++done;
+            for (unsigned i = 0; i < done; ++i)
+                if (!m.Redo())
+                    std::abort();
+            if (m.GetUndoHistory().current_index() != index)
+                std::abort();
+            check(m, before);
+            if (op == 11 && done) { // leave it undone: the model follows the data
+                for (unsigned i = 0; i < done; ++i)
+                    m.Undo();
+                model.assign(m.GetData(), m.GetData() + m.GetSize());
+            }
+            continue;
+        }
+        }
+        if (got != want)
+            std::abort();
+        check(m, model);
+    }
+
+    // Everything back to the start, then forward to the end and back to where we were.
+    const auto& history = m.GetUndoHistory();
+    int ahead = static_cast<int>(history.records().size()) - 1 - history.current_index();
+    const bytes current = model;
+    while (m.Undo()) {
+    }
+    check(m, start);
+    while (m.Redo()) {
+    }
+    for (int i = 0; i < ahead; ++i)
+        m.Undo();
+    check(m, current);
+    return 0;
+}

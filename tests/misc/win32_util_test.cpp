@@ -1,0 +1,187 @@
+#include "misc/win32_util.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+using namespace tarno::misc;
+using testing_support::temp_dir;
+
+TEST(Win32Util, ModulePathAndVersion)
+{
+    std::string path = module_path();
+    ASSERT_GE(path.size(), 4u);
+    EXPECT_EQ(lstrcmpiA(path.substr(path.size() - 14).c_str(), "misc_tests.exe"), 0) << path;
+    EXPECT_EQ(own_file_version(), 0x0001000200030004ULL);
+}
+
+TEST(Win32Util, FileSizeAndWriteTime)
+{
+    temp_dir dir;
+    std::string path = dir.file("f.bin");
+    testing_support::write_file(path, std::string(12345, 'a'));
+    EXPECT_EQ(file_size(path.c_str()), 12345u);
+    EXPECT_EQ(file_size(dir.file("missing").c_str()), 0u);
+
+    FILETIME t = {};
+    ASSERT_TRUE(file_write_time(path.c_str(), t));
+    EXPECT_NE(t.dwHighDateTime | t.dwLowDateTime, 0u);
+    EXPECT_FALSE(file_write_time(dir.file("missing").c_str(), t));
+}
+
+TEST(Win32Util, PathFunctions)
+{
+    struct Case {
+        std::string in;
+        bool changed;
+        std::string out;
+    } remove_spec[] = {
+        {"C:\\dir\\file.bin", true, "C:\\dir"},
+        {"file.bin", true, ""},
+        {"C:\\", false, "C:\\"},
+    };
+    for (auto c : remove_spec) {
+        std::string p = c.in;
+        EXPECT_EQ(path_apply(p, PathRemoveFileSpecA), c.changed) << c.in;
+        EXPECT_EQ(p, c.out) << c.in;
+    }
+    std::string strip = "C:\\a\\b\\name.txt";
+    EXPECT_TRUE(path_apply(strip, PathStripPathA));
+    EXPECT_EQ(strip, "name.txt");
+
+    struct IniCase {
+        std::string in;
+        bool changed;
+        std::string out;
+    } ini[] = {
+        {"C:\\p\\dovra2.exe", true, "C:\\p\\dovra2.ini"},
+        {"C:\\p\\dovra2.INI", false, "C:\\p\\dovra2.INI"},
+        {"C:\\p\\noext", true, "C:\\p\\noext.ini"},
+    };
+    for (auto c : ini) {
+        std::string p = c.in;
+        EXPECT_EQ(path_rename_extension_ini(p), c.changed) << c.in;
+        EXPECT_EQ(p, c.out);
+    }
+
+    // Paths too long for the platform's buffers are refused, never overflowed.
+    std::string longpath = "C:\\" + std::string(400, 'x') + "\\f.exe";
+    std::string before = longpath;
+    EXPECT_FALSE(path_apply(longpath, PathRemoveFileSpecA));
+    EXPECT_FALSE(path_rename_extension_ini(longpath));
+    EXPECT_EQ(longpath, before);
+
+    std::string target;
+    EXPECT_EQ(path_assign(target, "x\\y"), "x\\y");
+    EXPECT_EQ(target, "x\\y");
+}
+
+TEST(Win32Util, LastErrorText)
+{
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(last_error_text().empty());
+    SetLastError(0x2FFFFFFF);
+    EXPECT_TRUE(last_error_text().empty());
+}
+
+TEST(Win32Util, RunCaptureStdoutKeepsAllOutput)
+{
+    std::string tool = "\"" + testing_support::program_folder() + "\\print_bytes.exe\"";
+    std::string out = run_capture_stdout((tool + " 100").c_str());
+    ASSERT_EQ(out.size(), 100u);
+    EXPECT_EQ(out.substr(0, 12), "012345678901");
+
+    // Large output in several chunks, zero bytes included: nothing is lost.
+    out = run_capture_stdout((tool + " 300000 z").c_str());
+    ASSERT_EQ(out.size(), 300000u);
+    EXPECT_EQ(out[999], '\0');
+    EXPECT_EQ(out[299998], '8');
+
+    SetLastError(0);
+    std::string failed = run_capture_stdout("\"C:\\no\\such\\program.exe\"");
+    EXPECT_FALSE(failed.empty());
+    EXPECT_EQ(failed.find("0123"), std::string::npos);
+}
+
+TEST(Win32Util, ClipboardRoundTrip)
+{
+    HWND owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owner);
+    const char* text = "12 AB \x83\x65\x83\x58\x83\x67";
+    ASSERT_TRUE(clipboard_set_text(owner, text));
+    std::string got;
+    ASSERT_TRUE(OpenClipboard(owner));
+    ASSERT_TRUE(clipboard_get_text(got));
+    EXPECT_EQ(got, text);
+    // The helper closed the clipboard: it can be opened again.
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    CloseClipboard();
+
+    ASSERT_TRUE(OpenClipboard(owner));
+    EXPECT_FALSE(clipboard_get_text(got));
+    ASSERT_TRUE(OpenClipboard(owner)) << "closed after a failed read too";
+    CloseClipboard();
+
+    // A block without a terminator is read only up to its size (Wine may copy the
+    // block when it is set, so only the bound is certain).
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
+    char* p = static_cast<char*>(GlobalLock(block));
+    memcpy(p, "WXYZ", 4);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    ASSERT_TRUE(SetClipboardData(CF_TEXT, block));
+    CloseClipboard();
+    ASSERT_TRUE(OpenClipboard(owner));
+    ASSERT_TRUE(clipboard_get_text(got));
+    EXPECT_FALSE(got.empty());
+    EXPECT_LE(got.size(), 4u);
+    EXPECT_EQ(std::string("WXYZ").substr(0, got.size()), got);
+    DestroyWindow(owner);
+}
+
+TEST(Win32Util, CopyMenuKeepsStatesAndSubmenus)
+{
+    HMENU menu = CreateMenu();
+    HMENU sub = CreatePopupMenu();
+    AppendMenuA(sub, MF_STRING | MF_CHECKED, 201, "Inner");
+    AppendMenuA(menu, MF_STRING, 101, "&Copy");
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, 102, "Paste");
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub");
+
+    HMENU copy = copy_menu_as_popup(menu, 101);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(GetMenuItemCount(copy), 4);
+    char text[64];
+    GetMenuStringA(copy, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Copy");
+    EXPECT_EQ(GetMenuItemID(copy, 0), 101u);
+    EXPECT_TRUE(GetMenuState(copy, 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_TRUE(GetMenuState(copy, 2, MF_BYPOSITION) & MF_GRAYED);
+    HMENU sub_copy = GetSubMenu(copy, 3);
+    ASSERT_TRUE(sub_copy);
+    EXPECT_NE(sub_copy, sub);
+    EXPECT_EQ(GetMenuItemID(sub_copy, 0), 201u);
+    EXPECT_TRUE(GetMenuState(sub_copy, 0, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_EQ(GetMenuDefaultItem(copy, FALSE, 0), 101u);
+    DestroyMenu(copy);
+    DestroyMenu(menu);
+}
+
+TEST(Win32Util, DroppedFileNames)
+{
+    // A drop block as the shell builds it: DROPFILES then a double-zero-terminated list.
+    const char names[] = "C:\\a\\one.bin\0C:\\two.hex\0";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + sizeof names + 1);
+    auto* df = static_cast<DROPFILES*>(GlobalLock(block));
+    df->pFiles = sizeof(DROPFILES);
+    df->fWide = FALSE;
+    memcpy(reinterpret_cast<char*>(df) + sizeof(DROPFILES), names, sizeof names);
+    GlobalUnlock(block);
+    auto got = dropped_file_names(static_cast<HDROP>(block));
+    EXPECT_EQ(got, (std::vector<std::string>{"C:\\a\\one.bin", "C:\\two.hex"}));
+    GlobalFree(block);
+}

@@ -1,0 +1,170 @@
+#include "xdata/undo_history.h"
+#include "xdata/xdt_mem.h"
+#include "xdata_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarno::xdata;
+
+namespace {
+
+undo_record overwrite_at(unsigned position)
+{
+    undo_record r;
+    r.kind = undo_kind::overwrite;
+    r.position = position;
+    return r;
+}
+
+} // namespace
+
+TEST(UndoHistory, StepsAndRedoTail)
+{
+    undo_history h;
+    undo_record out;
+    EXPECT_FALSE(h.step_back(out));
+    EXPECT_FALSE(h.step_forward(out));
+    EXPECT_FALSE(h.can_redo());
+    EXPECT_FALSE(h.is_modified());
+
+    h.push(overwrite_at(0));
+    EXPECT_FALSE(h.step_forward(out)); // right after a push
+    h.push(overwrite_at(1));
+    h.push(overwrite_at(2));
+    EXPECT_EQ(h.current_index(), 2);
+    EXPECT_TRUE(h.step_back(out));
+    EXPECT_EQ(out.position, 2u);
+    EXPECT_TRUE(h.can_redo());
+    EXPECT_TRUE(h.step_forward(out));
+    EXPECT_EQ(out.position, 2u);
+
+    h.step_back(out);
+    h.step_back(out);
+    h.push(overwrite_at(7)); // drops records 1 and 2
+    ASSERT_EQ(h.records().size(), 2u);
+    EXPECT_EQ(h.records()[1].position, 7u);
+    EXPECT_FALSE(h.can_redo());
+}
+
+// After three edits, a save, two undos and a new edit the saved state is gone: the data
+// must stay modified, even after undoing everything that is left.
+TEST(UndoHistory, UnreachableSavedStateStaysModified)
+{
+    undo_history h;
+    for (unsigned i = 0; i < 3; ++i)
+        h.push(overwrite_at(i));
+    h.mark_saved();
+    EXPECT_FALSE(h.is_modified());
+    undo_record out;
+    h.step_back(out);
+    h.step_back(out);
+    h.push(overwrite_at(9));
+    EXPECT_EQ(h.records().size(), 2u);
+    EXPECT_FALSE(h.can_redo());
+    EXPECT_TRUE(h.is_modified());
+    while (h.step_back(out))
+        EXPECT_TRUE(h.is_modified());
+    while (h.step_forward(out))
+        EXPECT_TRUE(h.is_modified());
+
+    // The same from a save of the untouched data followed by edit, undo, edit.
+    undo_history g;
+    g.push(overwrite_at(0));
+    g.step_back(out);
+    g.mark_saved(); // saved = current = -1
+    g.push(overwrite_at(1));
+    EXPECT_TRUE(g.is_modified());
+    g.step_back(out);
+    EXPECT_FALSE(g.is_modified()); // the saved state is reachable: it is this one
+}
+
+TEST(UndoHistory, SaveThenUndoAndRedo)
+{
+    undo_history h;
+    h.push(overwrite_at(0));
+    h.mark_saved();
+    undo_record out;
+    h.step_back(out);
+    EXPECT_TRUE(h.is_modified());
+    EXPECT_EQ(h.current_index(), -1);
+    EXPECT_EQ(h.saved_index(), 0);
+    h.step_forward(out);
+    EXPECT_FALSE(h.is_modified());
+}
+
+TEST(UndoHistory, LengthLimitDropsTheOldest)
+{
+    struct Case {
+        int saved_after; // saved index before the third push: -1 never saved, else index
+        int want_saved;
+    } cases[] = {
+        {1, 0},
+        {0, -1},
+        {-1, undo_history::saved_unreachable}, // the state before the dropped record is gone
+    };
+    for (const Case& c : cases) {
+        undo_history h;
+        h.set_length_limit(2);
+        undo_record out;
+        h.push(overwrite_at(0));
+        if (c.saved_after == 0)
+            h.mark_saved();
+        h.push(overwrite_at(1));
+        if (c.saved_after == 1)
+            h.mark_saved();
+        h.push(overwrite_at(2));
+        ASSERT_EQ(h.records().size(), 2u);
+        EXPECT_EQ(h.records()[0].position, 1u);
+        EXPECT_EQ(h.current_index(), 1);
+        EXPECT_EQ(h.saved_index(), c.want_saved) << c.saved_after;
+    }
+}
+
+TEST(UndoHistory, ClearEmptiesEverything)
+{
+    undo_history h;
+    h.push(overwrite_at(0));
+    h.mark_saved();
+    h.push(overwrite_at(1));
+    h.clear();
+    EXPECT_TRUE(h.records().empty());
+    EXPECT_EQ(h.current_index(), -1);
+    EXPECT_EQ(h.saved_index(), -1);
+    EXPECT_FALSE(h.is_modified());
+}
+
+TEST(UndoPayload, CompressExpandAndRawFallback)
+{
+    bytes_t data(100000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i / 100);
+    undo_payload p;
+    EXPECT_TRUE(p.compress(data.data(), static_cast<unsigned>(data.size())));
+    EXPECT_FALSE(p.raw);
+    EXPECT_LT(p.bytes.size(), data.size() / 10);
+
+    XDtMem small(4); // too small: re-allocated at the payload's length
+    EXPECT_TRUE(p.expand_into(small));
+    EXPECT_EQ(contents(small), data);
+
+    undo_payload empty;
+    EXPECT_TRUE(empty.compress(data.data(), 0));
+    EXPECT_EQ(empty.length, 0u);
+    XDtMem target(0u);
+    EXPECT_TRUE(empty.expand_into(target));
+
+    // A payload kept uncompressed expands to its bytes.
+    undo_payload raw;
+    raw.length = 3;
+    raw.raw = true;
+    raw.bytes = {7, 8, 9};
+    XDtMem r(0u);
+    EXPECT_TRUE(raw.expand_into(r));
+    EXPECT_EQ(contents(r), (bytes_t{7, 8, 9}));
+
+    // Damaged compressed bytes are reported.
+    undo_payload bad = p;
+    bad.bytes.resize(bad.bytes.size() / 2);
+    XDtMem t(0u);
+    EXPECT_FALSE(bad.expand_into(t));
+}
