@@ -277,6 +277,12 @@ BOOL CWnd::CreateEx(DWORD ex_style, const char* class_name, const char* window_n
     return window != nullptr && m_hWnd == window;
 }
 
+HWND CWnd::create_attached(HWND parent, const std::function<HWND()>& create)
+{
+    creation_scope scope(this, parent);
+    return create();
+}
+
 BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd)
@@ -482,6 +488,10 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wp, LPARAM lp, LRESULT* resul
 
 BOOL CWnd::ReflectLastMsg(HWND child, UINT message, WPARAM wp, LPARAM lp, LRESULT* result)
 {
+    // Only a child's own notifications go back to it: a window notifying
+    // itself, or its parent, is not reflected.
+    if (!child || ::GetParent(child) != m_hWnd)
+        return FALSE;
     CWnd* object = FromHandlePermanent(child);
     return object ? object->OnChildNotify(message, wp, lp, result) : FALSE;
 }
