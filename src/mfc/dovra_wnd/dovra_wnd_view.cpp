@@ -3,6 +3,8 @@
 
 #include "mfc/dovra_wnd/char_text.h"
 #include "mfc/dovra_wnd/view_arithmetic.h"
+#include "classlib/resource.h"
+#include "mfc/dovra_wnd/dovra_wnd_resource_ids.h"
 #include "misc/charset.h"
 
 #include <imm.h>
@@ -82,7 +84,8 @@ void CDovraWnd::ApplyFont()
     SetEditMode(m_edit_mode);
     if (!hwnd) return;
     SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
-    if (!m_accelerators) m_accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1961));
+    if (!m_accelerators)
+        m_accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_DOVRA_WND_ACCELERATORS));
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(m_font));
     TEXTMETRICA tm;
@@ -405,9 +408,8 @@ void CDovraWnd::PaintView(HDC dc)
     HGDIOBJ old_font = SelectObject(dc, m_font.GetSafeHandle() ? m_font.GetSafeHandle() : GetStockObject(SYSTEM_FIXED_FONT));
 
     if (m_edit_mode & HVM_DISABLED) {
-        char buffer[64];
-        int n = LoadStringA(GetModuleHandleA(nullptr), 1962, buffer, sizeof buffer);
-        std::string text = n > 0 ? std::string(buffer, n) : std::string(disabled_text_ja);
+        std::string text;
+        if (!load_resource_string(IDS_DOVRA_WND_DISABLED, text)) text = disabled_text_ja;
         SIZE size;
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
         TEXTMETRICA tm;

@@ -3,6 +3,9 @@
 #include "misc/charset.h"
 #include "test_support.h"
 
+#include "classlib/resource.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -177,4 +180,15 @@ TEST_F(HexViewTest, DISABLED_ScreenshotsOfEveryMode)
     view.SetEditMode(HVM_DISABLED);
     painted p(view);
     p.save_bmp(std::string(folder) + "\\disabled.bmp");
+}
+
+TEST_F(HexViewTest, DefaultFontAndTextsComeFromTheResources)
+{
+    EXPECT_EQ(view.m_font_face, "FixedSys");
+    EXPECT_EQ(view.m_font_size, 140);
+    std::string names;
+    ASSERT_TRUE(load_resource_string(1966, names));
+    EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), CDovraWnd::color_count - 1);
+    EXPECT_GT(view.m_char_width, 0);
+    EXPECT_GT(view.m_line_height, 0);
 }
