@@ -31,7 +31,7 @@ std::string resource_text(UINT id, const char* fallback)
 
 CDovraWnd::CDovraWnd() : m_memory(256), m_data(&m_memory)
 {
-    m_font_face = resource_text(IDS_DOVRA_WND_FONT_FACE, "FixedSys");
+    m_font_face = resource_text(IDS_DOVRA_WND_FONT_FACE, "FixedSys").c_str();
     m_font_size = std::atoi(resource_text(IDS_DOVRA_WND_FONT_SIZE, "140").c_str());
     if (m_font_size <= 0) m_font_size = 140;
     m_memory.undo_enabled = true;
@@ -48,7 +48,7 @@ CDovraWnd::~CDovraWnd()
 
 // ---- overridable ----
 
-std::string CDovraWnd::GetDocumentName() { return std::string(); }
+CString CDovraWnd::GetDocumentName() { return CString(); }
 
 void CDovraWnd::OnViewChanged() {}
 

@@ -42,7 +42,7 @@ public:
     bool Create(DWORD ex_style, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     // ---- overridable ----
-    virtual std::string GetDocumentName();
+    virtual CString GetDocumentName();
     virtual void OnViewChanged();
     virtual void FlushHighlights(unsigned kind_mask);
 
@@ -123,7 +123,7 @@ public:
     unsigned m_click_count = 0;
     unsigned m_match_highlight_limit = 1;
     CFont m_font;
-    std::string m_font_face;
+    CString m_font_face;
     int m_font_size = 140; // tenths of a point
     bool m_address_shown = true;
     bool m_edge_3d = false;
@@ -160,7 +160,7 @@ public:
     xdata::XDtMem m_highlighted_pattern;
     xdata::XDtMem m_replacement;
     xdata::XDtMem m_search_pattern;
-    std::string m_last_jump_text = "0x0000";
+    CString m_last_jump_text = "0x0000";
     UINT_PTR m_auto_scroll_timer = 0;
     int m_auto_scroll_direction = 0;
     bool m_chars_shown = true;

@@ -78,7 +78,7 @@ void CDovraWnd::ApplyFont()
 {
     HWND hwnd = GetSafeHwnd();
     m_font.DeleteObject();
-    m_font.CreatePointFont(m_font_size, m_font_face.c_str());
+    m_font.CreatePointFont(m_font_size, m_font_face.GetString());
     m_cursor.SetIndex(0, false);
     Notify(HVN_CURSOR_MOVED);
     SetEditMode(m_edit_mode);

@@ -451,3 +451,37 @@ TEST_F(HexViewTest, GeometryChangeKeepsTheCursorInTheGrid)
     EXPECT_LT(view.m_cursor.Index(), view.m_rows * view.m_columns);
     EXPECT_LT(view.GetCursorPos(), view.m_top + view.m_rows * view.m_columns);
 }
+
+TEST_F(HexViewTest, AttachedDataIsLaidOutBeforeItIsAnnounced)
+{
+    view.ReallocBuffer(0x1000000);
+    ASSERT_FALSE(log.empty());
+    for (const notification& n : log) EXPECT_EQ(n.address_digits, 6);
+    log.clear();
+    view.ReallocBuffer(0x10);
+    ASSERT_FALSE(log.empty());
+    for (const notification& n : log) EXPECT_EQ(n.address_digits, 4);
+}
+
+TEST_F(HexViewTest, CreateFromDlgItemTakesThePlaceAndIdOfTheItem)
+{
+    HWND item = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 20, 300, 400, 150, host_->GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(1234), GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(item);
+    CDovraWnd other;
+    EXPECT_FALSE(other.CreateFromDlgItem(host_, 999));
+    ASSERT_TRUE(other.CreateFromDlgItem(host_, 1234));
+    EXPECT_FALSE(IsWindow(item));
+    EXPECT_EQ(::GetDlgCtrlID(other.GetSafeHwnd()), 1234);
+    RECT rc;
+    ::GetWindowRect(other.GetSafeHwnd(), &rc);
+    MapWindowPoints(nullptr, host_->GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+    EXPECT_EQ(rc.left, 20);
+    EXPECT_EQ(rc.top, 300);
+    EXPECT_EQ(rc.right - rc.left, 400);
+    char name[64];
+    GetClassNameA(other.GetSafeHwnd(), name, sizeof name);
+    EXPECT_STREQ(name, "dovra#Control");
+    EXPECT_TRUE(::GetWindowLongA(other.GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    other.DestroyWindow();
+}

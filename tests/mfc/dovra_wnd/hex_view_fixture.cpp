@@ -22,7 +22,7 @@ void HexViewTest::SetUp()
 {
     ASSERT_TRUE(host_ && host_->GetSafeHwnd());
     host_->on_notify = [this](NMHDR* nm) -> LRESULT {
-        if (nm->hwndFrom == view.GetSafeHwnd()) log.push_back({nm->code, view.GetCursorPos(), view.m_top});
+        if (nm->hwndFrom == view.GetSafeHwnd()) log.push_back({nm->code, view.GetCursorPos(), view.m_top, view.m_address_digits});
         return 0;
     };
     RECT rc = {10, 10, 10 + width, 10 + 200};

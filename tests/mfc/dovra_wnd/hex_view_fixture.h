@@ -13,6 +13,7 @@ struct notification {
     unsigned code;
     unsigned cursor; // the control's cursor position inside the notification
     unsigned top;
+    int address_digits;
 };
 
 class HexViewTest : public testing::Test {
