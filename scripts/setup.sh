@@ -10,7 +10,8 @@ mkdir -p "$deps"
 
 need_pkgs=(mingw-w64 g++-mingw-w64-i686-posix libz-mingw-w64-dev libboost-dev googletest
            cmake ninja-build wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic
-           clang libclang-rt-14-dev zlib1g-dev xz-utils imagemagick x11-utils)
+           clang libclang-rt-14-dev zlib1g-dev xz-utils imagemagick x11-utils
+           binutils srecord)
 
 missing=()
 for p in "${need_pkgs[@]}"; do
@@ -105,5 +106,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "setup: creating the Wine prefix"
   LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wineboot -i >/dev/null 2>&1 || true
   wineserver -w || true
+fi
+# Under Xvfb there is no window manager: with managed windows Wine waits for one
+# each time a framed window closes. Unmanaged windows close at once.
+if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 fi
 echo "setup: ready"

@@ -1,0 +1,81 @@
+// Throughput of the digests and the CRC engine over 64 MiB, beside zlib's crc32.
+#include "bench.h"
+#include "misc/crc_engine.h"
+#include "misc/md5.h"
+#include "misc/sha1.h"
+#include "misc/sha256.h"
+
+#include <zlib.h>
+#include <vector>
+
+namespace {
+
+const size_t k_size = 64u << 20;
+
+const std::vector<unsigned char>& sample()
+{
+    static std::vector<unsigned char> data = [] {
+        std::vector<unsigned char> d(k_size);
+        uint32_t x = 2463534242u;
+        for (auto& b : d) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = static_cast<unsigned char>(x);
+        }
+        return d;
+    }();
+    return data;
+}
+
+double mb_per_s(double seconds) { return k_size / seconds / 1e6; }
+
+template <class Context>
+void digest_bench(const char* name)
+{
+    const auto& d = sample();
+    double s = bench::best_seconds(3, [&] {
+        Context ctx;
+        ctx.update(d.data(), static_cast<uint32_t>(d.size()));
+        std::vector<unsigned char> out;
+        ctx.final(out);
+        bench::consume(out[0]);
+    });
+    bench::report(name, mb_per_s(s), "MB/s");
+}
+
+void crc_bench(const char* name, uint32_t width, uint32_t poly, uint32_t init, uint32_t xorout, bool refin,
+               bool refout)
+{
+    const auto& d = sample();
+    tarno::misc::crc_engine e;
+    e.setup(width, poly, init, xorout, refin, refout, true);
+    double s = bench::best_seconds(3, [&] { bench::consume(e.compute(d.data(), d.size())); });
+    bench::report(name, mb_per_s(s), "MB/s");
+}
+
+} // namespace
+
+BENCHMARK("digests")
+{
+    digest_bench<tarno::misc::md5_context>("MD5 64 MiB");
+    digest_bench<tarno::misc::sha1_context>("SHA-1 64 MiB");
+    digest_bench<tarno::misc::sha256_context>("SHA-256 64 MiB");
+}
+
+BENCHMARK("crc")
+{
+    const auto& d = sample();
+    double z = bench::best_seconds(3, [&] {
+        bench::consume(crc32(crc32(0, nullptr, 0), d.data(), static_cast<uInt>(d.size())));
+    });
+    bench::report("zlib crc32 64 MiB (reference)", mb_per_s(z), "MB/s");
+    crc_bench("crc_engine CRC-32 64 MiB", 32, 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, true, true);
+    crc_bench("crc_engine CRC-32/BZIP2 (unreflected) 64 MiB", 32, 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, false,
+              false);
+    crc_bench("crc_engine CRC-16/CCITT 64 MiB", 16, 0x1021, 0xFFFF, 0, false, false);
+    crc_bench("crc_engine CRC-16/MODBUS 64 MiB", 16, 0x8005, 0xFFFF, 0, true, true);
+    crc_bench("crc_engine CRC-8 64 MiB", 8, 0x07, 0, 0, false, false);
+    crc_bench("crc_engine CRC-5/USB 64 MiB", 5, 0x05, 0x1F, 0x1F, true, true);
+    crc_bench("crc_engine CRC-12/3GPP 64 MiB", 12, 0x80F, 0, 0, false, true);
+}

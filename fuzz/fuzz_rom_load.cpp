@@ -1,0 +1,44 @@
+// A whole file of arbitrary text loaded as S-records or Intel HEX into a small
+// buffer: a result code always, ranges inside the capacity, no crash.
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "xdata/xdt_mem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const unsigned capacities[] = {0, 1, 0x100, 0x1000, 0x3000, 0x10000, 0x100000, 0x1000};
+    const unsigned char mode = data[0];
+    static const std::string path = "fuzz_rom_load." + std::to_string(static_cast<long>(std::rand())) + ".tmp";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data + 1, 1, size - 1, f);
+    std::fclose(f);
+
+    tarno::xdata::XDtMem m(capacities[mode & 7]);
+    m.fill_byte = 0xFF;
+    tarno::misc::CMotHex mot;
+    tarno::misc::CIntelHex intel;
+    tarno::misc::CRomData& reader = (mode & 8) ? static_cast<tarno::misc::CRomData&>(intel) : mot;
+    int result = reader.Load(path.c_str(), m, (mode & 16) != 0);
+    if (result < 1 || result > 4)
+        std::abort();
+    if (m.GetSize() > m.GetCapacity())
+        std::abort();
+    uint32_t previous_end = 0;
+    bool first = true;
+    for (const auto& r : reader.GetRanges()) {
+        if (r.first > r.last || r.last >= m.GetCapacity() || (!first && r.first <= previous_end))
+            std::abort();
+        previous_end = r.last + 1;
+        first = false;
+    }
+    std::remove(path.c_str());
+    return 0;
+}

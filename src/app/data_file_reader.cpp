@@ -1,0 +1,191 @@
+#include "app/data_file_reader.h"
+
+#include "app/app_resource.h"
+#include "app/buffer_capacity.h"
+#include "app/file_prompt.h"
+#include "misc/charset.h"
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "misc/string_util.h"
+#include "misc/win32_util.h"
+#include "xdata/xdt_map.h"
+#include "xdata/xdt_mem.h"
+
+#include <new>
+
+namespace dovra {
+
+using tarno::xdata::XDtMem;
+
+data_file_reader::data_file_reader(XDtMem& memory, tarno::xdata::XDtMap& mapped, file_prompt& prompt)
+    : memory_(memory), mapped_(mapped), prompt_(prompt)
+{
+}
+
+unsigned data_file_reader::GetCapacity() const
+{
+    return memory_.GetCapacity();
+}
+
+void data_file_reader::ResetMemory()
+{
+    memory_.Reallocate(memory_.GetCapacity(), nullptr, 0);
+}
+
+void data_file_reader::GrowFor(unsigned long long file_size)
+{
+    unsigned current = memory_.GetCapacity();
+    unsigned wanted = grown_capacity(current, file_size);
+    if (wanted == current)
+        return;
+    try {
+        memory_.Reallocate(wanted, nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        // A 32-bit process may not find 256 MiB in one piece: keep what we had.
+        memory_.Reallocate(current, nullptr, 0);
+    }
+}
+
+bool data_file_reader::Read(const char* path, bool detect, int kind, bool read_only, loaded_data& out)
+{
+    out = loaded_data();
+    bool ok;
+    if (detect) {
+        const char* name = "BIN";
+        if (ReadSRecordFile(path, true, out)) {
+            name = "S";
+            ok = true;
+        } else if (ReadIntelHexFile(path, true, out)) {
+            name = "HEX";
+            ok = true;
+        } else {
+            ok = ReadRawFile(path, read_only, out);
+        }
+        if (detect_output) {
+            std::fprintf(detect_output, "detect %s format.\n", name);
+            std::fflush(detect_output);
+        }
+    } else if (kind == file_kind_srecord) {
+        ok = ReadSRecordFile(path, false, out);
+    } else if (kind == file_kind_intel_hex) {
+        ok = ReadIntelHexFile(path, false, out);
+    } else if (kind == file_kind_numeric_text) {
+        ok = ReadNumericText(path, out);
+    } else {
+        ok = ReadRawFile(path, read_only, out);
+    }
+    if (!ok) {
+        ResetMemory();
+        out.data = nullptr;
+        out.header.clear();
+        out.ranges.clear();
+        return false;
+    }
+    if (out.data == &memory_)
+        mapped_.Release();
+    return true;
+}
+
+bool data_file_reader::ReadRawFile(const char* path, bool read_only, loaded_data& out)
+{
+    tarno::xdata::XDtBase* object = &mapped_;
+    if (!read_only) {
+        GrowFor(tarno::misc::file_size(path));
+        object = &memory_;
+    }
+    int result = object->Load(path);
+    if (result == tarno::xdata::load_failed)
+        return false;
+    out.data = object;
+    out.kind = file_kind_raw;
+    out.raw_result = result;
+    return true;
+}
+
+bool data_file_reader::ReadSRecordFile(const char* path, bool quiet, loaded_data& out)
+{
+    tarno::misc::CMotHex reader;
+    if (!ReadRomFile(reader, path, !quiet, out))
+        return false;
+    const unsigned char* header = reader.GetHeader();
+    size_t n = 0;
+    while (n < 256 && header[n])
+        ++n;
+    out.header = limit_header_text(std::string(reinterpret_cast<const char*>(header), n));
+    out.kind = file_kind_srecord;
+    return true;
+}
+
+bool data_file_reader::ReadIntelHexFile(const char* path, bool quiet, loaded_data& out)
+{
+    tarno::misc::CIntelHex reader;
+    if (!ReadRomFile(reader, path, !quiet, out))
+        return false;
+    out.kind = file_kind_intel_hex;
+    return true;
+}
+
+bool data_file_reader::ReadRomFile(tarno::misc::CRomData& reader, const char* path, bool interactive,
+                                   loaded_data& out)
+{
+    int result = reader.Load(path, memory_, rom.address_mask);
+    switch (result) {
+    case tarno::misc::rom_load_complete:
+        break;
+    case tarno::misc::rom_load_beyond_capacity:
+    case tarno::misc::rom_load_bad_line:
+        if (interactive)
+            prompt_.show_message(result == tarno::misc::rom_load_bad_line ? IDS_ROM_BAD_LINE : IDS_ROM_ADDRESS_OVER);
+        if (!rom.force_read)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    if (memory_.GetSize() == 0)
+        return false;
+    memory_.GetUndoHistory().clear();
+    out.data = &memory_;
+    out.ranges = reader.GetRanges();
+    return true;
+}
+
+bool data_file_reader::ReadNumericText(const char* path, loaded_data& out)
+{
+    std::string text;
+    if (!tarno::misc::read_file_text(path, text))
+        return false;
+    XDtMem bytes(text.c_str());
+    if (bytes.GetSize() == 0)
+        return false;
+    GrowFor(bytes.GetSize());
+    memory_.Clear();
+    if (!memory_.InsertBuffer(0, bytes.GetData(), bytes.GetSize(), false))
+        return false;
+    memory_.GetUndoHistory().clear();
+    out.data = &memory_;
+    out.kind = file_kind_raw;
+    return true;
+}
+
+size_t loaded_ranges_shown(size_t count, unsigned diff_limit)
+{
+    if (diff_limit == 0 || count <= size_t(diff_limit) + 1)
+        return count;
+    return size_t(diff_limit) + 1;
+}
+
+std::string limit_header_text(const std::string& text)
+{
+    const size_t limit = 263;
+    size_t n = 0;
+    while (n < text.size() && text[n]) {
+        size_t step = tarno::misc::is_sjis_lead(static_cast<unsigned char>(text[n])) ? 2 : 1;
+        if (n + step > limit || n + step > text.size())
+            break;
+        n += step;
+    }
+    return text.substr(0, n);
+}
+
+} // namespace dovra

@@ -1,0 +1,91 @@
+#include "app/data_file_writer.h"
+
+#include "app/app_resource.h"
+#include "app/file_kind.h"
+#include "app/file_prompt.h"
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "xdata/file_commit.h"
+#include "xdata/xdt_edit.h"
+#include "xdata/xdt_map.h"
+
+#include <windows.h>
+
+namespace dovra {
+
+using tarno::misc::rom_range;
+
+namespace {
+
+// A mapped file shown in windows holds more than its current window: copy the file
+// itself, beside the target first so that a failure leaves the target as it was.
+bool copy_whole_file(const std::string& source, const char* target)
+{
+    std::string temp = std::string(target) + ".dovra-copy";
+    if (!CopyFileA(source.c_str(), temp.c_str(), FALSE))
+        return false;
+    if (!MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool write_bytes(const char* path, tarno::xdata::XDtBase& data)
+{
+    if (data.GetTotalSize() > data.GetSize()) {
+        auto* mapped = dynamic_cast<tarno::xdata::XDtMap*>(&data);
+        return mapped && copy_whole_file(mapped->GetFileName(), path);
+    }
+    if (data.GetSize() == 0)
+        return tarno::xdata::write_file_replacing(path, nullptr, 0);
+    return data.Save(path, 0, data.GetSize() - 1);
+}
+
+bool write_image(const char* path, int kind, tarno::xdata::XDtBase& data, const std::vector<rom_range>& marks,
+                 const rom_save_settings& settings, file_prompt& prompt)
+{
+    // An image of one window of a larger file would silently lose the rest.
+    if (data.GetTotalSize() > data.GetSize())
+        return false;
+    std::vector<rom_range> ranges;
+    for (const rom_range& m : marks)
+        tarno::misc::merge_range(ranges, m.first <= m.last ? m : rom_range{m.last, m.first});
+    const std::vector<rom_range>* chosen = nullptr;
+    if (!ranges.empty() && prompt.ask_yes_no(IDS_ASK_SAVE_MARKED))
+        chosen = &ranges;
+    if (kind == file_kind_srecord) {
+        tarno::misc::CMotHex writer;
+        return writer.Write(path, settings.header.c_str(), chosen, data, settings.offset, settings.write_fill,
+                            settings.fill_byte);
+    }
+    tarno::misc::CIntelHex writer;
+    return writer.Write(path, "", chosen, data, settings.offset, settings.write_fill, settings.fill_byte);
+}
+
+} // namespace
+
+bool write_data_file(const char* path, int kind, tarno::xdata::XDtBase& data, const std::vector<rom_range>& marks,
+                     const rom_save_settings& settings, file_prompt& prompt)
+{
+    bool ok = path && *path &&
+              (kind == file_kind_srecord || kind == file_kind_intel_hex
+                   ? write_image(path, kind, data, marks, settings, prompt)
+                   : write_bytes(path, data));
+    if (!ok) {
+        prompt.show_message(IDS_SAVE_FAILED);
+        return false;
+    }
+    if (data.IsEditable())
+        if (auto* edit = dynamic_cast<tarno::xdata::XDtEdit*>(&data))
+            edit->GetUndoHistory().mark_saved();
+    return true;
+}
+
+unsigned checked_save_offset(unsigned size, unsigned offset, unsigned capacity, bool& corrected)
+{
+    corrected = static_cast<unsigned long long>(size) + offset > capacity;
+    return corrected ? 0 : offset;
+}
+
+} // namespace dovra

@@ -1,0 +1,18 @@
+// The messages and questions of the file commands. The view answers them with
+// message boxes on its string table; tests answer them from a script.
+#pragma once
+
+namespace dovra {
+
+enum prompt_answer { answer_yes, answer_no, answer_cancel };
+
+class file_prompt {
+public:
+    virtual ~file_prompt() = default;
+    // An OK box with the string of that id.
+    virtual void show_message(unsigned string_id) = 0;
+    virtual bool ask_yes_no(unsigned string_id) = 0;
+    virtual prompt_answer ask_yes_no_cancel(unsigned string_id) = 0;
+};
+
+} // namespace dovra

@@ -1,0 +1,162 @@
+#include "misc/intel_hex.h"
+
+#include "misc/text_file_writer.h"
+#include "xdata/xdt_base.h"
+
+#include <algorithm>
+
+namespace tarno {
+namespace misc {
+
+namespace {
+
+// ":02000002vvvvcc" or ":02000004vvvvcc" with its checksum.
+void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    uint8_t high = static_cast<uint8_t>(value >> 8), low = static_cast<uint8_t>(value);
+    char text[] = ":02000000vvvvcc\r\n";
+    char* q = text + 8;
+    *q++ = digits[type & 15];
+    for (uint8_t b : {high, low, static_cast<uint8_t>(0 - (2 + type + high + low))}) {
+        *q++ = digits[b >> 4];
+        *q++ = digits[b & 15];
+    }
+    out.append(text, q + 2);
+}
+
+} // namespace
+
+CIntelHex::CIntelHex() = default;
+
+int CIntelHex::ParseLine(const char* text)
+{
+    int code = CRomData::ParseLine(text);
+    if (code != rom_parse_ok)
+        return code;
+    const char* s = line();
+    if (s[0] == ';')
+        return rom_parse_ok;
+    if (s[0] != ':')
+        return rom_parse_bad_start;
+
+    // Every field must lie inside the line: ':', count, offset, type, data, checksum.
+    const size_t length = line_length();
+    if (length < 11)
+        return rom_parse_bad_length;
+    const uint32_t n = hex_field(1, 2);
+    count_ = n;
+    if (length < 11 + 2 * size_t(n))
+        return rom_parse_bad_length;
+
+    const uint32_t offset = hex_field(3, 4);
+    const uint32_t type = hex_field(7, 2);
+    record_type_ = static_cast<uint8_t>(type);
+    if ((type == 2 || type == 4) && n != 2)
+        return rom_parse_bad_length;
+    address_ = offset + (linear_base_ << 16) + segment_base_ * 16;
+    checksum_ = hex_field(9 + 2 * size_t(n), 2);
+
+    // The count, both offset bytes, the type and the data.
+    sum_ = static_cast<uint8_t>(decode_bytes(1, n + 4));
+    if (checksum_ != ((0u - sum_) & 0xFFu))
+        return rom_parse_bad_checksum;
+
+    if (type == 2)
+        segment_base_ = hex_field(9, 4);
+    else if (type == 4)
+        linear_base_ = hex_field(9, 4);
+    else if (type == 0 && n > 0)
+        store_data(4, n);
+    return rom_parse_ok;
+}
+
+bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range>* ranges,
+                      const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte)
+{
+    const unsigned char* bytes = data.GetData();
+    const uint32_t size = data.GetSize();
+    if (!bytes || size == 0)
+        return false;
+
+    text_file_writer out(path);
+    if (!out.is_open())
+        return false;
+
+    // Below 0x100000 addresses are carried by segment records alone. From there on
+    // each change of bits 16-31 writes a zero segment record and then a linear
+    // record with bits 16-31: readers that add both bases and readers that let the
+    // newest base record count then agree on every address.
+    uint32_t announced_u = 0;    // bits 20-31 last announced
+    uint32_t announced_s = 0;    // bits 16-31 last announced by a segment record
+    bool linear_high = false;    // a linear record with the current bits 16-31 is in force
+    uint32_t announced_high = 0; // its value
+
+    std::vector<rom_range> whole{{0, size - 1}};
+    for (const rom_range& r : ranges ? *ranges : whole) {
+        if (r.first >= size || r.last >= size || r.first > r.last)
+            continue;
+        uint32_t p = r.first;
+        uint32_t address = address_offset + r.first;
+        for (;;) {
+            // Records end on 16-byte address boundaries, so none crosses a 64 KiB one.
+            uint32_t room = bytes_per_line_ - (address % bytes_per_line_);
+            uint32_t k = std::min<uint32_t>(room, r.last - p + 1);
+            const unsigned char* line_bytes = bytes + p;
+            bool all_fill = !write_all && std::all_of(line_bytes, line_bytes + k,
+                                                      [fill_byte](unsigned char b) { return b == fill_byte; });
+            if (!all_fill) {
+                if (address >= 0x100000) {
+                    if (!linear_high || announced_high != (address >> 16)) {
+                        append_base_record(out, 2, 0);
+                        append_base_record(out, 4, address >> 16);
+                        linear_high = true;
+                        announced_high = address >> 16;
+                        announced_u = address >> 20;
+                        announced_s = 0;
+                    }
+                } else {
+                    if ((address >> 20) != announced_u) {
+                        // Back below 0x100000: both bases return to zero first.
+                        announced_u = address >> 20;
+                        announced_s = 0;
+                        linear_high = false;
+                        append_base_record(out, 4, announced_u << 4);
+                        append_base_record(out, 2, 0);
+                    }
+                    if ((address >> 16) != announced_s) {
+                        announced_s = address >> 16;
+                        append_base_record(out, 2, announced_s << 12);
+                    }
+                }
+
+                char line_text[64];
+                char* q = line_text;
+                *q++ = ':';
+                q = put_hex_byte(q, static_cast<uint8_t>(k));
+                q = put_hex_byte(q, static_cast<uint8_t>(address >> 8));
+                q = put_hex_byte(q, static_cast<uint8_t>(address));
+                *q++ = '0';
+                *q++ = '0';
+                unsigned line_sum = k + ((address >> 8) & 0xFF) + (address & 0xFF);
+                for (uint32_t i = 0; i < k; ++i) {
+                    q = put_hex_byte(q, line_bytes[i]);
+                    line_sum += line_bytes[i];
+                }
+                q = put_hex_byte(q, static_cast<uint8_t>(0 - line_sum));
+                *q++ = '\r';
+                *q++ = '\n';
+                out.append(line_text, q);
+            }
+            if (r.last - p < k)
+                break;
+            p += k;
+            address += k;
+        }
+    }
+    out.append(":00000001FF\r\n");
+    return out.close();
+}
+
+} // namespace misc
+} // namespace tarno

@@ -1,0 +1,160 @@
+#include "misc/mot_hex.h"
+
+#include "misc/text_file_writer.h"
+#include "xdata/xdt_base.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarno {
+namespace misc {
+
+namespace {
+
+// Address digits of each record type; 0 for the types that are refused (S4 and
+// whatever is not a digit). S5 and S6 carry a record count in place of an address.
+int address_digits(uint32_t type)
+{
+    switch (type) {
+    case 0: case 1: case 5: case 9: return 4;
+    case 2: case 6: case 8: return 6;
+    case 3: case 7: return 8;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+CMotHex::CMotHex() { std::memset(header_, 0, sizeof header_); }
+
+int CMotHex::ParseLine(const char* text)
+{
+    int code = CRomData::ParseLine(text);
+    if (code != rom_parse_ok)
+        return code;
+    const size_t length = line_length();
+    const char* s = line();
+    if (length < 2)
+        return rom_parse_bad_length;
+    if (s[0] != 'S')
+        return rom_parse_bad_start;
+
+    const uint32_t type = rom_hex_digit(static_cast<unsigned char>(s[1]));
+    const int d = address_digits(type);
+    if (d == 0)
+        return rom_parse_bad_type;
+    record_type_ = static_cast<uint8_t>(type);
+
+    // The count must be there, and the line must hold exactly its count of bytes.
+    if (length < 4)
+        return rom_parse_bad_length;
+    const uint32_t n = hex_field(2, 2);
+    count_ = n;
+    if (length != 4 + 2 * size_t(n))
+        return rom_parse_bad_length;
+    // Room for the address and the checksum byte, and data where data is the point.
+    if (n < uint32_t(d / 2 + 1))
+        return rom_parse_bad_length;
+    const uint32_t data_length = n - d / 2 - 1;
+    if (type >= 1 && type <= 3 && data_length == 0)
+        return rom_parse_bad_length;
+
+    checksum_ = hex_field(2 + 2 * size_t(n), 2);
+    address_ = hex_field(4, d);
+    // The count byte, the address bytes and the data bytes.
+    sum_ = static_cast<uint8_t>(decode_bytes(2, n));
+    if (checksum_ != (sum_ ^ 0xFFu))
+        return rom_parse_bad_checksum;
+
+    if (type == 0) {
+        // The title never enters the byte data.
+        std::memset(header_, 0, sizeof header_);
+        store_data(1 + d / 2, std::min<uint32_t>(data_length, sizeof header_));
+        if (data_length_)
+            std::memcpy(header_, GetRecordData(), data_length_);
+        data_length_ = 0;
+    } else if (type <= 3) {
+        store_data(1 + d / 2, data_length);
+    }
+    return rom_parse_ok;
+}
+
+bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
+                    const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte)
+{
+    const unsigned char* bytes = data.GetData();
+    const uint32_t size = data.GetSize();
+    if (!bytes || size == 0)
+        return false;
+
+    text_file_writer out(path);
+    if (!out.is_open())
+        return false;
+
+    // Header: 11 title bytes, blank-padded.
+    char line_text[80];
+    char* q = line_text;
+    std::memcpy(q, "S00E0000", 8);
+    q += 8;
+    unsigned sum = 0x0E;
+    size_t title_length = title ? std::strlen(title) : 0;
+    for (size_t i = 0; i < 11; ++i) {
+        uint8_t c = i < title_length ? static_cast<uint8_t>(title[i]) : 0x20;
+        q = put_hex_byte(q, c);
+        sum += c;
+    }
+    q = put_hex_byte(q, static_cast<uint8_t>(~sum));
+    *q++ = '\r';
+    *q++ = '\n';
+    out.append(line_text, q);
+
+    std::vector<rom_range> whole{{0, size - 1}};
+    for (const rom_range& r : ranges ? *ranges : whole) {
+        if (r.first >= size || r.last >= size || r.first > r.last)
+            continue;
+        uint32_t p = r.first;
+        uint32_t address = address_offset + r.first;
+        for (;;) {
+            uint32_t k = std::min<uint32_t>(bytes_per_line_, r.last - p + 1);
+            const unsigned char* line_bytes = bytes + p;
+            bool all_fill = !write_all && std::all_of(line_bytes, line_bytes + k,
+                                                      [fill_byte](unsigned char b) { return b == fill_byte; });
+            if (!all_fill) {
+                q = line_text;
+                unsigned line_sum;
+                *q++ = 'S';
+                if (address < 0x1000000) {
+                    *q++ = '2';
+                    q = put_hex_byte(q, static_cast<uint8_t>(k + 4));
+                    line_sum = k + 4;
+                } else {
+                    *q++ = '3';
+                    q = put_hex_byte(q, static_cast<uint8_t>(k + 5));
+                    q = put_hex_byte(q, static_cast<uint8_t>(address >> 24));
+                    line_sum = k + 5 + (address >> 24);
+                }
+                for (int shift = 16; shift >= 0; shift -= 8) {
+                    q = put_hex_byte(q, static_cast<uint8_t>(address >> shift));
+                    line_sum += (address >> shift) & 0xFF;
+                }
+                for (uint32_t i = 0; i < k; ++i) {
+                    q = put_hex_byte(q, line_bytes[i]);
+                    line_sum += line_bytes[i];
+                }
+                q = put_hex_byte(q, static_cast<uint8_t>(~line_sum));
+                *q++ = '\r';
+                *q++ = '\n';
+                out.append(line_text, q);
+            }
+            if (r.last - p < k)
+                break;
+            p += k;
+            address += k;
+        }
+    }
+    out.append("S804000000FB\r\n");
+    return out.close();
+}
+
+} // namespace misc
+} // namespace tarno

@@ -1,0 +1,138 @@
+// ROM images as text: the record fields, the loader and the range list shared by
+// the S-record and Intel HEX formats. A reader or writer object serves one load or
+// one save. The byte data is reached only through the XDtBase/XDtEdit interface.
+#pragma once
+#include "misc/rom_range.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarno {
+namespace xdata {
+class XDtBase;
+class XDtEdit;
+} // namespace xdata
+
+namespace misc {
+
+// Results of ParseLine (both formats).
+const int rom_parse_ok = 0;
+const int rom_parse_bad_length = -0xDFFFF;   // too short, length not matching its count, no room or no data
+const int rom_parse_bad_type = -0xDFFFE;     // record type not accepted
+const int rom_parse_bad_checksum = -0xDFFFD;
+const int rom_parse_empty = -0xDFFFB;        // null or empty line
+const int rom_parse_bad_start = -0xDFFF8;    // wrong first character
+
+// Results of Load.
+const int rom_load_unreadable = 1;
+const int rom_load_beyond_capacity = 2; // loaded, but a record lay beyond the capacity
+const int rom_load_bad_line = 3;        // a line failed to parse; loading stopped there
+const int rom_load_complete = 4;
+
+// Value of one hex digit character. Digits 0-9, A-F and a-f read as expected; other
+// characters give other values and are not refused here (their line normally fails
+// its checksum).
+inline uint32_t rom_hex_digit(unsigned char c)
+{
+    // (c AND 0x4F) - 55 when bit 0x40 is set, else c AND 0x4F; without a branch,
+    // which random hex data would mispredict half the time.
+    return (c & 0x0Fu) + 9 * ((c >> 6) & 1u);
+}
+
+class CRomData {
+public:
+    virtual ~CRomData();
+    CRomData(const CRomData&) = delete;
+    CRomData& operator=(const CRomData&) = delete;
+
+    // --- records
+    // Checks and copies the line; the formats parse the copy. 0 or a rom_parse_ code.
+    virtual int ParseLine(const char* line);
+    // Drops the data bytes and the line copy of the last record.
+    virtual void FreeRecord();
+
+    // --- files
+    // Writes the whole used size (ranges null) or the given ranges. Each written
+    // address is the data position plus address_offset. Unless write_all is set,
+    // records whose bytes all equal fill_byte are left out. False when there is
+    // nothing to write or the file could not be written completely.
+    virtual bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
+                       const xdata::XDtBase& data, uint32_t address_offset, bool write_all,
+                       uint8_t fill_byte) = 0;
+    // Empties the data and stores every data record at its address (without
+    // journalling). mask: records beyond the capacity land at their address ANDed
+    // with capacity - 1 instead of being dropped. Returns a rom_load_ code.
+    int Load(const char* path, xdata::XDtEdit& data, bool mask);
+
+    // --- the record parsed last
+    uint32_t GetCount() const { return count_; }
+    uint32_t GetAddress() const { return address_; }
+    uint32_t GetChecksum() const { return checksum_; }
+    uint32_t GetDataLength() const { return data_length_; }
+    uint8_t GetRecordType() const { return record_type_; }
+    uint8_t GetSum() const { return sum_; }
+    // The record's data bytes (GetDataLength() of them); null when it carries none.
+    const unsigned char* GetRecordData() const { return data_length_ ? record_data_.data() : nullptr; }
+
+    // --- settings and results
+    int GetBytesPerLine() const { return bytes_per_line_; }
+    // Ranges filled by the last load, disjoint and ascending.
+    const std::vector<rom_range>& GetRanges() const { return ranges_; }
+
+protected:
+    CRomData();
+
+    // Value of the hex field of `digits` characters at `position` of the line copy.
+    uint32_t hex_field(size_t position, int digits) const
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.data()) + position;
+        uint32_t value = 0;
+        for (int i = 0; i < digits; ++i)
+            value = value * 16 + rom_hex_digit(p[i]);
+        return value;
+    }
+    // Length of the line copy (up to its first zero, CR or LF).
+    size_t line_length() const { return line_length_; }
+    const char* line() const { return line_.data(); }
+    // Reads `count` bytes given as hex digit pairs from `position` of the line copy
+    // into decoded(); returns their sum.
+    uint32_t decode_bytes(size_t position, uint32_t count);
+    const unsigned char* decoded() const { return decoded_.data(); }
+    // Makes `length` decoded bytes from index `first` on the record's data.
+    void store_data(uint32_t first, uint32_t length);
+
+    // --- writing
+    // Upper-case hex digits of a byte, at p; returns the position after them.
+    static char* put_hex_byte(char* p, uint8_t byte)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        p[0] = digits[byte >> 4];
+        p[1] = digits[byte & 15];
+        return p + 2;
+    }
+
+    uint32_t count_ = 0;
+    uint32_t address_ = 0;
+    uint32_t checksum_ = 0;
+    uint32_t data_length_ = 0;
+    uint8_t record_type_ = 0xFF;
+    uint8_t sum_ = 0;
+    const int bytes_per_line_ = 16; // data bytes per written record
+    std::vector<rom_range> ranges_;
+
+private:
+    // Parses the complete lines of text (all of it when final); returns how much
+    // was consumed. A bad line sets result to rom_load_bad_line.
+    size_t parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result);
+    void store_record(xdata::XDtEdit& data, bool mask, int& result);
+
+    std::vector<unsigned char> record_data_;
+    std::vector<unsigned char> decoded_;
+    // Zero-terminated copy of the record text; kept allocated from line to line.
+    std::vector<char> line_ = std::vector<char>(1, '\0');
+    size_t line_length_ = 0;
+};
+
+} // namespace misc
+} // namespace tarno

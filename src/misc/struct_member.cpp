@@ -1,0 +1,92 @@
+#include "misc/struct_member.h"
+
+#include "misc/string_util.h"
+#include "misc/struct_definition.h"
+
+namespace tarno {
+namespace misc {
+
+// --- construction
+
+struct_member::struct_member() : columns(column_count) {}
+
+struct_member::struct_member(const std::vector<std::string>& row, const struct_type* table)
+    : columns(column_count), type_table(table)
+{
+    if (row.size() > 0)
+        columns[col_type] = row[0];
+    if (row.size() > 1)
+        columns[col_name] = row[1];
+    const std::string modifiers = row.size() > 2 ? row[2] : std::string();
+    columns[col_type_word] =
+        string_format("%x", static_cast<unsigned>(parse_type_string(table, columns[col_type].c_str(), modifiers.c_str())));
+}
+
+struct_member::struct_member(const struct_member& other)
+    : columns(other.columns),
+      nested(other.nested ? new struct_definition(*other.nested) : nullptr),
+      type_table(other.type_table)
+{
+}
+
+struct_member::struct_member(struct_member&& other) noexcept = default;
+
+struct_member& struct_member::operator=(const struct_member& other)
+{
+    if (this != &other) {
+        struct_member copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+struct_member& struct_member::operator=(struct_member&& other) noexcept = default;
+
+struct_member::~struct_member() = default;
+
+// --- display and editing
+
+std::string struct_member::joined_text() const
+{
+    return join_strings("\t", columns);
+}
+
+const struct_type* struct_member::type_row() const
+{
+    return columns.size() > col_type ? find_struct_type(type_table, columns[col_type]) : nullptr;
+}
+
+bool struct_member::allows_format(std::uint32_t modifier_flag) const
+{
+    const struct_type* row = type_row();
+    return row && (row->allowed_modifiers & modifier_flag) != 0;
+}
+
+bool struct_member::reformat_from(const struct_member& other, bool use_other_value)
+{
+    if (columns.empty() || columns.size() != other.columns.size())
+        return false;
+    const struct_type* row = type_row();
+    if (!row || !row->converter) {
+        columns = other.columns;
+        return true;
+    }
+    if (columns.size() < column_count)
+        return false;
+
+    // Every built-in notation reads and writes at most eight bytes.
+    unsigned char scratch[8] = {};
+    std::string value = use_other_value ? other.columns[col_value] : columns[col_value];
+    if (!row->converter(1, value, scratch, columns[col_type_word]))
+        return false;
+    std::string text;
+    // A value the new notation cannot show is refused rather than reported as taken over.
+    if (!row->converter(0, text, scratch, other.columns[col_type_word]))
+        return false;
+    columns = other.columns;
+    columns[col_value] = text;
+    return true;
+}
+
+} // namespace misc
+} // namespace tarno

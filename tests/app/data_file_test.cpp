@@ -1,0 +1,384 @@
+#include "app/app_resource.h"
+#include "app/buffer_capacity.h"
+#include "app/data_file_reader.h"
+#include "app/data_file_writer.h"
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "xdata/load_error.h"
+#include "xdata/xdt_map.h"
+#include "xdata/xdt_mem.h"
+
+#include "recording_prompt.h"
+#include "test_support.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace dovra;
+using testing_support::read_file;
+using testing_support::temp_dir;
+using testing_support::write_file;
+using tarno::misc::rom_range;
+using bytes_t = std::vector<unsigned char>;
+
+namespace {
+
+bytes_t contents(const tarno::xdata::XDtBase& d)
+{
+    const unsigned char* p = d.GetData();
+    return p ? bytes_t(p, p + d.GetSize()) : bytes_t();
+}
+
+bytes_t counting(unsigned n)
+{
+    bytes_t b(n);
+    for (unsigned i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(i * 7 + 1);
+    return b;
+}
+
+std::string as_text(const bytes_t& b)
+{
+    return std::string(b.begin(), b.end());
+}
+
+// The view's data objects and a reader over them, with load errors kept from the
+// screen and the detection report captured.
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous_ = tarno::xdata::set_load_error_handler([](const char*) {});
+        memory.undo_enabled = true;
+        reader.detect_output = report_;
+    }
+    void TearDown() override
+    {
+        tarno::xdata::set_load_error_handler(previous_);
+        std::fclose(report_);
+    }
+
+    // What the reader printed since the last call.
+    std::string report()
+    {
+        std::fflush(report_);
+        long end = std::ftell(report_);
+        std::string text(static_cast<size_t>(end - reported_), '\0');
+        std::fseek(report_, reported_, SEEK_SET);
+        std::fread(&text[0], 1, text.size(), report_);
+        reported_ = end;
+        std::fseek(report_, 0, SEEK_END);
+        return text;
+    }
+
+    // An image of the bytes at the address, written by our own writers.
+    std::string image(int kind, const bytes_t& bytes, unsigned address, const char* title = "TITLE")
+    {
+        tarno::xdata::XDtMem m(static_cast<unsigned>(bytes.size()));
+        m.Assign(bytes.data(), static_cast<unsigned>(bytes.size()));
+        std::string path = dir.file(kind == file_kind_srecord ? "image.mot" : "image.hex");
+        bool ok = kind == file_kind_srecord
+                      ? tarno::misc::CMotHex().Write(path.c_str(), title, nullptr, m, address, true, 0)
+                      : tarno::misc::CIntelHex().Write(path.c_str(), "", nullptr, m, address, true, 0);
+        EXPECT_TRUE(ok);
+        return path;
+    }
+
+    temp_dir dir;
+    tarno::xdata::XDtMem memory{capacity_1m};
+    tarno::xdata::XDtMap mapped;
+    recording_prompt prompt;
+    data_file_reader reader{memory, mapped, prompt};
+    loaded_data out;
+
+private:
+    std::FILE* report_ = std::tmpfile();
+    long reported_ = 0;
+    tarno::xdata::load_error_handler previous_ = nullptr;
+};
+
+} // namespace
+
+TEST(BufferCapacity, GrowsToTheFirstThatHoldsTheFileAndNeverShrinks)
+{
+    struct {
+        unsigned current;
+        unsigned long long file;
+        unsigned expected;
+    } cases[] = {
+        {capacity_1m, 0, capacity_1m},
+        {capacity_1m, capacity_1m, capacity_1m},
+        {capacity_1m, capacity_1m + 1, capacity_16m},
+        {capacity_1m, 3u << 20, capacity_16m},
+        {capacity_16m, 2u << 20, capacity_16m},   // a smaller file keeps 16 MiB
+        {capacity_1m, capacity_16m + 1, capacity_256m},
+        {capacity_1m, capacity_256m, capacity_256m},
+        {capacity_1m, capacity_256m + 1ull, capacity_1m}, // above 256 MiB: no growth
+        {capacity_1m, 5ull << 30, capacity_1m},
+        {capacity_256m, 10, capacity_256m},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grown_capacity(c.current, c.file), c.expected) << std::hex << c.current << " " << c.file;
+
+    EXPECT_EQ(capacity_from_size_option(0x1000000), capacity_16m);
+    EXPECT_EQ(capacity_from_size_option(0x10000000), capacity_256m);
+    EXPECT_EQ(capacity_from_size_option(5000), capacity_1m);
+    EXPECT_EQ(capacity_from_size_option(0), capacity_1m);
+    EXPECT_EQ(capacity_from_new_index(0), capacity_1m);
+    EXPECT_EQ(capacity_from_new_index(1), capacity_16m);
+    EXPECT_EQ(capacity_from_new_index(2), capacity_256m);
+    EXPECT_EQ(capacity_from_new_index(-1), capacity_1m);
+}
+
+TEST_F(DataFileTest, DetectsEachFormatAndReportsIt)
+{
+    bytes_t bytes = counting(40);
+    std::string raw = dir.file("plain.bin");
+    write_file(raw, as_text(bytes));
+
+    ASSERT_TRUE(reader.Read(image(file_kind_srecord, bytes, 0x100).c_str(), true, file_kind_raw, false, out));
+    EXPECT_EQ(report(), "detect S format.\n");
+    EXPECT_EQ(out.kind, file_kind_srecord);
+    EXPECT_EQ(out.data, &memory);
+    EXPECT_EQ(out.header, "TITLE      ");
+    EXPECT_EQ(out.ranges, (std::vector<rom_range>{{0x100, 0x100 + 39}}));
+    EXPECT_EQ(memory.GetSize(), 0x100u + 40);
+    EXPECT_EQ(memory.GetAt(0x100), bytes[0]);
+
+    ASSERT_TRUE(reader.Read(image(file_kind_intel_hex, bytes, 0x20).c_str(), true, file_kind_raw, false, out));
+    EXPECT_EQ(report(), "detect HEX format.\n");
+    EXPECT_EQ(out.kind, file_kind_intel_hex);
+    EXPECT_EQ(out.header, "");
+    EXPECT_EQ(out.ranges, (std::vector<rom_range>{{0x20, 0x20 + 39}}));
+
+    ASSERT_TRUE(reader.Read(raw.c_str(), true, file_kind_srecord, false, out));
+    EXPECT_EQ(report(), "detect BIN format.\n");
+    EXPECT_EQ(out.kind, file_kind_raw);
+    EXPECT_EQ(out.raw_result, tarno::xdata::load_whole);
+    EXPECT_EQ(contents(memory), bytes);
+    EXPECT_TRUE(out.ranges.empty());
+    EXPECT_TRUE(prompt.shown.empty()); // detection is quiet
+
+    // Read-only raw data comes through the mapping.
+    ASSERT_TRUE(reader.Read(raw.c_str(), true, file_kind_raw, true, out));
+    EXPECT_EQ(report(), "detect BIN format.\n");
+    EXPECT_EQ(out.data, &mapped);
+    EXPECT_EQ(contents(mapped), bytes);
+
+    // A missing file still reports BIN and leaves an empty, editable buffer.
+    EXPECT_FALSE(reader.Read(dir.file("missing").c_str(), true, file_kind_raw, false, out));
+    EXPECT_EQ(report(), "detect BIN format.\n");
+    EXPECT_EQ(out.data, nullptr);
+    EXPECT_EQ(memory.GetSize(), 0u);
+    EXPECT_EQ(memory.GetCapacity(), capacity_1m);
+}
+
+TEST_F(DataFileTest, WithoutDetectionTheKindChoosesTheReader)
+{
+    bytes_t bytes = counting(20);
+    std::string srec = image(file_kind_srecord, bytes, 0);
+    // An S-record file opened as raw bytes is its text.
+    ASSERT_TRUE(reader.Read(srec.c_str(), false, file_kind_raw, false, out));
+    EXPECT_EQ(as_text(contents(memory)), read_file(srec));
+    EXPECT_EQ(report(), "");
+    // Raw bytes opened as Intel HEX fail.
+    std::string raw = dir.file("raw.bin");
+    write_file(raw, std::string("\x01\x02\x03", 3));
+    EXPECT_FALSE(reader.Read(raw.c_str(), false, file_kind_intel_hex, false, out));
+    EXPECT_EQ(memory.GetSize(), 0u);
+    ASSERT_TRUE(reader.Read(srec.c_str(), false, file_kind_srecord, false, out));
+    EXPECT_EQ(contents(memory), bytes);
+}
+
+TEST_F(DataFileTest, ImageFaultsAskOrStopByRomForceRead)
+{
+    std::string good = read_file(image(file_kind_srecord, counting(16), 0x10));
+    std::string bad_line = dir.file("bad.mot");
+    write_file(bad_line, good.substr(0, good.find('\n') + 1) + good.substr(good.find('\n') + 1, 46) + "S1zz\r\n");
+    std::string beyond = image(file_kind_srecord, counting(16), capacity_1m + 0x10);
+
+    struct {
+        const char* name;
+        const std::string& path;
+        bool force, mask, quiet;
+        bool ok;
+        std::vector<unsigned> shown;
+    } cases[] = {
+        {"bad line, forced", bad_line, true, false, false, true, {IDS_ROM_BAD_LINE}},
+        {"bad line, not forced", bad_line, false, false, false, false, {IDS_ROM_BAD_LINE}},
+        {"bad line, quiet", bad_line, true, false, true, true, {}},
+        {"beyond, forced", beyond, true, false, false, false, {IDS_ROM_ADDRESS_OVER}}, // nothing loaded
+        {"beyond, masked", beyond, true, true, false, true, {IDS_ROM_ADDRESS_OVER}},
+        {"beyond, not forced", beyond, false, true, false, false, {IDS_ROM_ADDRESS_OVER}},
+    };
+    for (const auto& c : cases) {
+        prompt.shown.clear();
+        reader.rom.force_read = c.force;
+        reader.rom.address_mask = c.mask;
+        EXPECT_EQ(reader.ReadSRecordFile(c.path.c_str(), c.quiet, out), c.ok) << c.name;
+        EXPECT_EQ(prompt.shown, c.shown) << c.name;
+    }
+    // The masked record landed at its address within the buffer.
+    EXPECT_EQ(out.ranges, (std::vector<rom_range>{{0x10, 0x1F}}));
+}
+
+TEST_F(DataFileTest, RawFilesGrowTheBufferAndReportACut)
+{
+    std::string big = dir.file("3m.bin");
+    write_file(big, std::string(3u << 20, 'x'));
+    ASSERT_TRUE(reader.ReadRawFile(big.c_str(), false, out));
+    EXPECT_EQ(memory.GetCapacity(), capacity_16m);
+    EXPECT_EQ(memory.GetSize(), 3u << 20);
+    EXPECT_EQ(out.raw_result, tarno::xdata::load_whole);
+
+    std::string small = dir.file("2m.bin");
+    write_file(small, std::string(2u << 20, 'y'));
+    ASSERT_TRUE(reader.ReadRawFile(small.c_str(), false, out));
+    EXPECT_EQ(memory.GetCapacity(), capacity_16m);
+
+    // A file above 256 MiB is cut to the buffer (sparse, so it costs no disk).
+    std::string huge = dir.file("huge.bin");
+    HANDLE h = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LONG high = 0;
+    SetFilePointer(h, capacity_256m + 1, &high, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+    ASSERT_TRUE(reader.ReadRawFile(huge.c_str(), false, out));
+    EXPECT_EQ(out.raw_result, tarno::xdata::load_truncated);
+    EXPECT_EQ(memory.GetSize(), capacity_16m);
+}
+
+TEST_F(DataFileTest, NumericTextBecomesItsBytes)
+{
+    std::string text = dir.file("numbers.txt");
+    write_file(text, "01 02 0x0A\r\nff zz 7f\r\n");
+    ASSERT_TRUE(reader.Read(text.c_str(), false, file_kind_numeric_text, false, out));
+    EXPECT_EQ(out.kind, file_kind_raw);
+    EXPECT_EQ(contents(memory), (bytes_t{0x01, 0x02, 0x0A, 0xFF, 0x7F}));
+    EXPECT_FALSE(memory.IsModified());
+
+    std::string words = dir.file("words.txt");
+    write_file(words, "zip quiz - rot; pup!");
+    EXPECT_FALSE(reader.Read(words.c_str(), false, file_kind_numeric_text, false, out));
+    EXPECT_EQ(memory.GetSize(), 0u);
+}
+
+TEST_F(DataFileTest, LoadedRangesUnderDiffLimit)
+{
+    EXPECT_EQ(loaded_ranges_shown(5, 0), 5u);
+    EXPECT_EQ(loaded_ranges_shown(5, 2), 3u);
+    EXPECT_EQ(loaded_ranges_shown(3, 2), 3u);
+    EXPECT_EQ(loaded_ranges_shown(0, 2), 0u);
+}
+
+TEST(HeaderText, KeepsAtMost263BytesWithoutSplittingACharacter)
+{
+    EXPECT_EQ(limit_header_text("TITLE"), "TITLE");
+    EXPECT_EQ(limit_header_text(std::string(300, 'a')), std::string(263, 'a'));
+    std::string kanji = std::string(262, 'a') + "\x8A\xBF"; // a double-byte character across the limit
+    EXPECT_EQ(limit_header_text(kanji), std::string(262, 'a'));
+    EXPECT_EQ(limit_header_text(std::string("ab\x8A", 3)), "ab"); // a lone lead byte at the end
+    EXPECT_EQ(limit_header_text(std::string("ab\0cd", 5)), "ab");
+}
+
+TEST_F(DataFileTest, WritesRawImagesAndMarkedRanges)
+{
+    bytes_t bytes = counting(64);
+    memory.Assign(bytes.data(), 64);
+    memory.SetAt(0, 0x55, true);
+    memory.SetAt(0, bytes[0], true);
+    ASSERT_TRUE(memory.IsModified());
+    rom_save_settings settings;
+    settings.header = "HEAD";
+    settings.offset = 0x1000;
+    std::vector<rom_range> marks{{0x30, 0x20}, {0x08, 0x0F}, {0x10, 0x11}}; // touching, one backwards
+
+    std::string raw = dir.file("out.bin");
+    ASSERT_TRUE(write_data_file(raw.c_str(), file_kind_raw, memory, marks, settings, prompt));
+    EXPECT_EQ(read_file(raw), as_text(bytes));
+    EXPECT_FALSE(memory.IsModified());
+    EXPECT_TRUE(prompt.asked.empty()); // raw files hold no ranges
+
+    std::string mot = dir.file("out.mot");
+    prompt.answers = {answer_yes};
+    ASSERT_TRUE(write_data_file(mot.c_str(), file_kind_srecord, memory, marks, settings, prompt));
+    EXPECT_EQ(prompt.asked, (std::vector<unsigned>{IDS_ASK_SAVE_MARKED}));
+    ASSERT_TRUE(reader.Read(mot.c_str(), true, file_kind_raw, false, out));
+    EXPECT_EQ(out.header, "HEAD       ");
+    EXPECT_EQ(out.ranges, (std::vector<rom_range>{{0x1008, 0x1011}, {0x1020, 0x1030}}));
+
+    memory.Assign(bytes.data(), 64);
+    std::string hex = dir.file("out.hex");
+    prompt.answers = {answer_no};
+    ASSERT_TRUE(write_data_file(hex.c_str(), file_kind_intel_hex, memory, marks, settings, prompt));
+    ASSERT_TRUE(reader.Read(hex.c_str(), true, file_kind_raw, false, out));
+    EXPECT_EQ(out.kind, file_kind_intel_hex);
+    EXPECT_EQ(out.ranges, (std::vector<rom_range>{{0x1000, 0x103F}}));
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(DataFileTest, EmptyDataSavesAsAnEmptyFile)
+{
+    std::string path = dir.file("was-full.bin");
+    write_file(path, "old contents");
+    memory.InsertByte(0, 1, true);
+    memory.DeleteByte(0, true);
+    memory.DeleteByte(0, true);
+    ASSERT_EQ(memory.GetSize(), 0u);
+    ASSERT_TRUE(write_data_file(path.c_str(), file_kind_raw, memory, {}, rom_save_settings(), prompt));
+    EXPECT_EQ(read_file(path), "");
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(DataFileTest, FailedWritesSayTheyFailedAndKeepTheDataModified)
+{
+    bytes_t bytes = counting(8);
+    memory.Assign(bytes.data(), 8);
+    memory.SetAt(1, 0, true);
+    std::string nowhere = dir.file("no-such-folder\\x.bin");
+    for (int kind : {file_kind_raw, file_kind_srecord, file_kind_intel_hex}) {
+        prompt.shown.clear();
+        EXPECT_FALSE(write_data_file(nowhere.c_str(), kind, memory, {}, rom_save_settings(), prompt)) << kind;
+        EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED})) << kind;
+        EXPECT_TRUE(memory.IsModified());
+    }
+    // An image of no bytes is refused by the writers.
+    memory.Clear();
+    prompt.shown.clear();
+    EXPECT_FALSE(write_data_file(dir.file("e.mot").c_str(), file_kind_srecord, memory, {}, rom_save_settings(), prompt));
+    EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
+}
+
+TEST_F(DataFileTest, MappedFileSavesAsAWholeCopy)
+{
+    bytes_t bytes = counting(300);
+    std::string source = dir.file("source.bin");
+    write_file(source, as_text(bytes));
+    ASSERT_TRUE(reader.ReadRawFile(source.c_str(), true, out));
+    std::string copy = dir.file("copy.bin");
+    ASSERT_TRUE(write_data_file(copy.c_str(), file_kind_raw, mapped, {}, rom_save_settings(), prompt));
+    EXPECT_EQ(read_file(copy), as_text(bytes));
+}
+
+TEST(SaveOffset, FallsBackToZeroWhenTheDataWouldEndBeyondTheCapacity)
+{
+    struct {
+        unsigned size, offset, capacity, expected;
+        bool corrected;
+    } cases[] = {
+        {0x100, 0x1000, capacity_1m, 0x1000, false},
+        {0x100, capacity_1m - 0x100, capacity_1m, capacity_1m - 0x100, false},
+        {0x100, capacity_1m - 0xFF, capacity_1m, 0, true},
+        {0x100, 0xFFFFFFFF, capacity_1m, 0, true}, // no wrap-around
+    };
+    for (const auto& c : cases) {
+        bool corrected = !c.corrected;
+        EXPECT_EQ(checked_save_offset(c.size, c.offset, c.capacity, corrected), c.expected);
+        EXPECT_EQ(corrected, c.corrected);
+    }
+}

@@ -1,0 +1,27 @@
+// A file_prompt that records what was shown and asked, and answers from a script.
+#pragma once
+#include "app/file_prompt.h"
+
+#include <deque>
+#include <vector>
+
+struct recording_prompt : dovra::file_prompt {
+    std::vector<unsigned> shown;              // ids of OK boxes
+    std::vector<unsigned> asked;              // ids of questions
+    std::deque<dovra::prompt_answer> answers; // next answers; yes when none is left
+
+    void show_message(unsigned id) override { shown.push_back(id); }
+    bool ask_yes_no(unsigned id) override { return next(id) == dovra::answer_yes; }
+    dovra::prompt_answer ask_yes_no_cancel(unsigned id) override { return next(id); }
+
+private:
+    dovra::prompt_answer next(unsigned id)
+    {
+        asked.push_back(id);
+        if (answers.empty())
+            return dovra::answer_yes;
+        dovra::prompt_answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};

@@ -1,0 +1,606 @@
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "test_support.h"
+#include "xdata/xdt_mem.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <random>
+
+using namespace tarno::misc;
+using tarno::xdata::XDtMem;
+using testing_support::read_file;
+using testing_support::temp_dir;
+using testing_support::write_file;
+using Ranges = std::vector<rom_range>;
+
+namespace {
+
+std::string bytes_of(const XDtMem& m)
+{
+    return std::string(reinterpret_cast<const char*>(m.GetData()), m.GetSize());
+}
+
+// A buffer holding the given bytes.
+struct filled : XDtMem {
+    explicit filled(const std::string& bytes, unsigned capacity = 0x1000) : XDtMem(capacity)
+    {
+        Assign(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+    }
+};
+
+std::string sequence(size_t n, unsigned start = 0)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>(start + i);
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- S-record lines
+
+TEST(MotHexParse, ResultCodes)
+{
+    struct Case {
+        const char* line;
+        int code;
+        uint32_t data_length;
+    } cases[] = {
+        {"S1130000000102030405060708090A0B0C0D0E0F74", rom_parse_ok, 16},
+        {"S1130000000102030405060708090a0b0c0d0e0f74", rom_parse_ok, 16}, // lower-case digits
+        {"S206001000AABB84", rom_parse_ok, 2},
+        {"S3060100000011E7", rom_parse_ok, 1},
+        {"S9030000FC", rom_parse_ok, 0},
+        {"S804000000FB", rom_parse_ok, 0},
+        {"S70500000000FA", rom_parse_ok, 0},
+        // Record counts, as written by common converters: accepted, nothing stored.
+        {"S5030001FB", rom_parse_ok, 0},
+        {"S604000001FA", rom_parse_ok, 0},
+        {"S0030000FC", rom_parse_ok, 0},
+        {"", rom_parse_empty, 0},
+        {"X", rom_parse_bad_length, 0},
+        {"S", rom_parse_bad_length, 0},
+        {"X1130000", rom_parse_bad_start, 0},
+        {";comment", rom_parse_bad_start, 0},
+        {"S4030000FC", rom_parse_bad_type, 0},
+        {"SA030000FC", rom_parse_bad_type, 0},
+        {"S1", rom_parse_bad_length, 0},
+        {"S10", rom_parse_bad_length, 0},
+        {"S1130000000102030405060708090A0B0C0D0E0F74 ", rom_parse_bad_length, 0}, // trailing blank
+        {"S1130000000102030405060708090A0B0C0D0E0F7", rom_parse_bad_length, 0},
+        {"S1130000000102030405060708090A0B0C0D0E0F75", rom_parse_bad_checksum, 0},
+        // No data, or no room for address and checksum: refused before anything is read.
+        {"S1030000FC", rom_parse_bad_length, 0},
+        {"S1020000", rom_parse_bad_length, 0},
+        {"S30500000000", rom_parse_bad_length, 0},
+        {"S10100", rom_parse_bad_length, 0},
+        {"S100", rom_parse_bad_length, 0},
+        {"S9020000", rom_parse_bad_length, 0},
+    };
+    for (const auto& c : cases) {
+        CMotHex h;
+        EXPECT_EQ(h.ParseLine(c.line), c.code) << c.line;
+        EXPECT_EQ(h.GetDataLength(), c.data_length) << c.line;
+    }
+    CMotHex h;
+    EXPECT_EQ(h.ParseLine(nullptr), rom_parse_empty);
+}
+
+TEST(MotHexParse, RecordFields)
+{
+    CMotHex h;
+    ASSERT_EQ(h.ParseLine("S206001000AABB84\r\n"), rom_parse_ok);
+    EXPECT_EQ(h.GetRecordType(), 2);
+    EXPECT_EQ(h.GetCount(), 6u);
+    EXPECT_EQ(h.GetAddress(), 0x001000u);
+    EXPECT_EQ(h.GetChecksum(), 0x84u);
+    EXPECT_EQ(h.GetSum(), 0x7B);
+    ASSERT_EQ(h.GetDataLength(), 2u);
+    EXPECT_EQ(h.GetRecordData()[0], 0xAA);
+    EXPECT_EQ(h.GetRecordData()[1], 0xBB);
+
+    // The header goes to its own buffer, never to the data.
+    ASSERT_EQ(h.ParseLine("S00600004844521B"), rom_parse_ok);
+    EXPECT_EQ(h.GetDataLength(), 0u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.GetHeader())), "HDR");
+}
+
+TEST(MotHexParse, NonHexCharactersNeverOverrunTheHeader)
+{
+    // 'z' reads as 19: the count field "zz" gives 323, more than a header can hold.
+    std::string line = "S0zz";
+    line += std::string(2 * 323, 'z');
+    CMotHex h;
+    int code = h.ParseLine(line.c_str());
+    EXPECT_TRUE(code == rom_parse_ok || code == rom_parse_bad_checksum);
+    EXPECT_EQ(h.GetDataLength(), 0u);
+}
+
+// ---------------------------------------------------------------- Intel HEX lines
+
+TEST(IntelHexParse, ResultCodes)
+{
+    struct Case {
+        const char* line;
+        int code;
+        uint32_t data_length;
+    } cases[] = {
+        {":0400100001020304E2", rom_parse_ok, 4},
+        {":0400100001020304e2", rom_parse_ok, 4},
+        {":00000001FF", rom_parse_ok, 0},
+        {":0400000300003800C1", rom_parse_ok, 0}, // start segment address
+        {":00001000F0", rom_parse_ok, 0},         // a data record without data
+        {";any comment", rom_parse_ok, 0},
+        {"", rom_parse_empty, 0},
+        {"S1130000", rom_parse_bad_start, 0},
+        {" :00000001FF", rom_parse_bad_start, 0},
+        // Too short for its fields or its count: refused before any field is read.
+        {":", rom_parse_bad_length, 0},
+        {":10", rom_parse_bad_length, 0},
+        {":00000001F", rom_parse_bad_length, 0},
+        {":0400100001020304", rom_parse_bad_length, 0},
+        {":FF00000000", rom_parse_bad_length, 0},
+        // Base records must carry exactly two bytes.
+        {":0100000400FB", rom_parse_bad_length, 0},
+        {":03000002000000FB", rom_parse_bad_length, 0},
+        {":0400100001020304E3", rom_parse_bad_checksum, 0},
+    };
+    for (const auto& c : cases) {
+        CIntelHex h;
+        EXPECT_EQ(h.ParseLine(c.line), c.code) << c.line;
+        EXPECT_EQ(h.GetDataLength(), c.data_length) << c.line;
+    }
+}
+
+TEST(IntelHexParse, BasesApplyToLaterRecords)
+{
+    CIntelHex h;
+    ASSERT_EQ(h.ParseLine(":020000040001F9"), rom_parse_ok);
+    EXPECT_EQ(h.GetLinearBase(), 1u);
+    ASSERT_EQ(h.ParseLine(":01001000559A"), rom_parse_ok);
+    EXPECT_EQ(h.GetAddress(), 0x10010u);
+    ASSERT_EQ(h.ParseLine(":020000021000EC"), rom_parse_ok);
+    EXPECT_EQ(h.GetSegmentBase(), 0x1000u);
+    ASSERT_EQ(h.ParseLine(":01001000559A"), rom_parse_ok);
+    EXPECT_EQ(h.GetAddress(), 0x10010u + 0x10000u);
+}
+
+// ---------------------------------------------------------------- range list
+
+TEST(MergeRange, Table)
+{
+    struct Case {
+        Ranges start;
+        rom_range add;
+        Ranges want;
+    } cases[] = {
+        {{}, {0, 0xF}, {{0, 0xF}}},
+        {{{0, 0xF}}, {0x10, 0x1F}, {{0, 0x1F}}},
+        {{{0, 0x1F}}, {0x30, 0x3F}, {{0, 0x1F}, {0x30, 0x3F}}},
+        {{{0x100, 0x10F}}, {0, 0xF}, {{0, 0xF}, {0x100, 0x10F}}},
+        {{{0x10, 0x1F}}, {0, 0xF}, {{0, 0x1F}}},
+        {{{0, 0x1F}}, {4, 8}, {{0, 0x1F}}},
+        {{{4, 8}}, {0, 0x1F}, {{0, 0x1F}}},
+        {{{0, 3}, {8, 9}, {20, 30}}, {2, 21}, {{0, 30}}},
+        {{{0, 3}, {8, 9}, {20, 30}}, {5, 6}, {{0, 3}, {5, 6}, {8, 9}, {20, 30}}},
+        {{{0, 3}, {8, 9}}, {4, 7}, {{0, 9}}},
+        {{{0xFFFFFFF0, 0xFFFFFFFF}}, {0xFFFFFFF5, 0xFFFFFFFF}, {{0xFFFFFFF0, 0xFFFFFFFF}}},
+        {{{0, 0}}, {0xFFFFFFFF, 0xFFFFFFFF}, {{0, 0}, {0xFFFFFFFF, 0xFFFFFFFF}}},
+        {{{5, 6}}, {9, 8}, {{5, 6}}},
+    };
+    for (const auto& c : cases) {
+        Ranges r = c.start;
+        merge_range(r, c.add);
+        EXPECT_EQ(r, c.want) << c.add.first << "-" << c.add.last;
+    }
+}
+
+TEST(MergeRange, MatchesTheUnionOfRandomRanges)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 50; ++round) {
+        Ranges list, shuffled;
+        std::vector<bool> covered(300);
+        for (int i = 0; i < 40; ++i) {
+            uint32_t first = rng() % 290, last = first + rng() % 10;
+            merge_range(list, {first, last});
+            shuffled.push_back({first, last});
+            for (uint32_t a = first; a <= last; ++a)
+                covered[a] = true;
+        }
+        Ranges want;
+        for (uint32_t a = 0; a < covered.size(); ++a)
+            if (covered[a]) {
+                if (!want.empty() && want.back().last + 1 == a)
+                    want.back().last = a;
+                else
+                    want.push_back({a, a});
+            }
+        EXPECT_EQ(list, want);
+        normalize_ranges(shuffled);
+        EXPECT_EQ(shuffled, want);
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+TEST(RomLoad, SRecordFileWithHeaderDataAndEnd)
+{
+    temp_dir dir;
+    std::string path = dir.file("a.mot");
+    write_file(path, "S00600004844521B\r\n"
+                     "S1130000000102030405060708090A0B0C0D0E0F74\r\n"
+                     "\r\n\r\n"
+                     "S5030001FB\r\n"
+                     "S1130010101112131415161718191A1B1C1D1E1F64\n"
+                     "S9030000FC\r\n");
+    XDtMem m(0x100);
+    m.fill_byte = 0xFF;
+    CMotHex h;
+    EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_complete);
+    EXPECT_EQ(bytes_of(m), sequence(0x20));
+    EXPECT_EQ(h.GetRanges(), (Ranges{{0, 0x1F}}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.GetHeader())), "HDR");
+}
+
+TEST(RomLoad, RecordAfterAGapLeavesFillBytes)
+{
+    temp_dir dir;
+    std::string path = dir.file("gap.mot");
+    write_file(path, "S1058000AABB15\n");
+    XDtMem m(0x10000);
+    m.fill_byte = 0xFF;
+    CMotHex h;
+    EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_complete);
+    ASSERT_EQ(m.GetSize(), 0x8002u);
+    EXPECT_EQ(bytes_of(m), std::string(0x8000, '\xFF') + "\xAA\xBB");
+    EXPECT_EQ(h.GetRanges(), (Ranges{{0x8000, 0x8001}}));
+}
+
+TEST(RomLoad, FailuresStopAtTheFirstBadLine)
+{
+    struct Case {
+        std::string text;
+        bool intel;
+        int result;
+        std::string bytes;
+    } cases[] = {
+        {"S1050000AABB95\n;comment\nS1050002CCDD4F\n", false, rom_load_bad_line, "\xAA\xBB"},
+        {"S1050000AABB95\nS4030000FC\n", false, rom_load_bad_line, "\xAA\xBB"},
+        {"S1050000AABB95\nS1030002FA\n", false, rom_load_bad_line, "\xAA\xBB"},
+        // A zero byte does not hide the rest of the file.
+        {std::string("S1050000AABB95\n\0S1050002CCDD4F\n", 31), false, rom_load_bad_line, "\xAA\xBB"},
+        {std::string("\0S1050002CCDD4F\n", 16), false, rom_load_bad_line, ""},
+        {"S1050000AABB95\nS1050002CCDD4F\n", false, rom_load_complete, "\xAA\xBB\xCC\xDD"},
+        {":02000000AABB99\n;comment\n:02000200CCDD53\n", true, rom_load_complete, "\xAA\xBB\xCC\xDD"},
+        // Data after the end-of-file record is still read.
+        {":02000000AABB99\n:00000001FF\n:02000200CCDD53\n", true, rom_load_complete, "\xAA\xBB\xCC\xDD"},
+        {":02000000AABB99\n:02000200CCDD\n", true, rom_load_bad_line, "\xAA\xBB"},
+        {"", true, rom_load_complete, ""},
+    };
+    temp_dir dir;
+    for (const auto& c : cases) {
+        std::string path = dir.file("f.txt");
+        write_file(path, c.text);
+        XDtMem m(0x100);
+        m.Assign(reinterpret_cast<const unsigned char*>("old"), 3);
+        int result = c.intel ? CIntelHex().Load(path.c_str(), m, false) : CMotHex().Load(path.c_str(), m, false);
+        EXPECT_EQ(result, c.result) << c.text;
+        EXPECT_EQ(bytes_of(m), c.bytes) << c.text;
+    }
+}
+
+TEST(RomLoad, UnreadableFileLeavesTheDataAlone)
+{
+    filled m("keep");
+    CMotHex h;
+    EXPECT_EQ(h.Load("no\\such\\folder\\x.mot", m, false), rom_load_unreadable);
+    EXPECT_EQ(bytes_of(m), "keep");
+}
+
+TEST(RomLoad, IntelLinearBase)
+{
+    temp_dir dir;
+    std::string path = dir.file("a.hex");
+    write_file(path, ":020000040001F9\r\n:0100100055 9A\r\n");
+    XDtMem m(0x20000);
+    CIntelHex h;
+    EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_bad_line); // the blank breaks the line
+    write_file(path, ":020000040001F9\r\n:0100100055" "9A\r\n:00000001FF\r\n");
+    CIntelHex h2;
+    EXPECT_EQ(h2.Load(path.c_str(), m, false), rom_load_complete);
+    ASSERT_EQ(m.GetSize(), 0x10011u);
+    EXPECT_EQ(m.GetAt(0x10010), 0x55);
+    EXPECT_EQ(h2.GetRanges(), (Ranges{{0x10010, 0x10010}}));
+}
+
+TEST(RomLoad, RecordsBeyondTheCapacity)
+{
+    temp_dir dir;
+    std::string path = dir.file("b.mot");
+    // Record at 0x10 inside, at 0x110 beyond a capacity of 0x100, and one at 0x1FE
+    // straddling the next multiple of the capacity.
+    write_file(path, "S1050010AABB85\nS1050110CCDD40\nS10701FE01020304EF\n");
+    {
+        XDtMem m(0x100);
+        CMotHex h;
+        EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_beyond_capacity);
+        EXPECT_EQ(m.GetSize(), 0x12u);
+        EXPECT_EQ(h.GetRanges(), (Ranges{{0x10, 0x11}}));
+    }
+    {
+        XDtMem m(0x100);
+        CMotHex h;
+        EXPECT_EQ(h.Load(path.c_str(), m, true), rom_load_beyond_capacity);
+        EXPECT_EQ(m.GetSize(), 0x100u);
+        EXPECT_EQ(m.GetAt(0x10), 0xCC); // the wrapped record overwrote the first one
+        EXPECT_EQ(m.GetAt(0x11), 0xDD);
+        EXPECT_EQ(m.GetAt(0xFE), 0x01);
+        EXPECT_EQ(m.GetAt(0xFF), 0x02);
+        EXPECT_EQ(m.GetAt(0x00), 0x03);
+        EXPECT_EQ(m.GetAt(0x01), 0x04);
+        EXPECT_EQ(h.GetRanges(), (Ranges{{0, 1}, {0x10, 0x11}, {0xFE, 0xFF}}));
+    }
+    // A record passing 0xFFFFFFFF counts as beyond the capacity.
+    write_file(path, "S307FFFFFFFE1122CA\n");
+    XDtMem m(0x100);
+    CMotHex h;
+    EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_beyond_capacity);
+    EXPECT_EQ(m.GetSize(), 0u);
+}
+
+// Records in any order, overlapping or not, give what replacing each record's range
+// in turn gives.
+TEST(RomLoad, AnyRecordOrderMatchesReplacingEachRange)
+{
+    std::mt19937 rng(99);
+    temp_dir dir;
+    std::string path = dir.file("r.hex");
+    for (int round = 0; round < 20; ++round) {
+        std::string text;
+        XDtMem expect(0x400);
+        expect.fill_byte = 0xEE;
+        expect.Clear();
+        for (int i = 0; i < 60; ++i) {
+            uint32_t a = rng() % 0x3F0, n = 1 + rng() % 16;
+            std::string bytes;
+            unsigned sum = n + (a >> 8) + (a & 0xFF);
+            char head[16];
+            std::snprintf(head, sizeof head, ":%02X%04X00", n, a);
+            text += head;
+            for (uint32_t k = 0; k < n; ++k) {
+                unsigned char b = static_cast<unsigned char>(rng());
+                bytes += static_cast<char>(b);
+                sum += b;
+                std::snprintf(head, sizeof head, "%02X", b);
+                text += head;
+            }
+            std::snprintf(head, sizeof head, "%02X\n", (0 - sum) & 0xFF);
+            text += head;
+            filled source(bytes, n);
+            expect.ReplaceRange(a, a + n - 1, source, false);
+        }
+        write_file(path, text);
+        XDtMem m(0x400);
+        m.fill_byte = 0xEE;
+        CIntelHex h;
+        ASSERT_EQ(h.Load(path.c_str(), m, false), rom_load_complete);
+        EXPECT_EQ(bytes_of(m), bytes_of(expect)) << round;
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST(MotHexWrite, TwentyBytesAtOffsetZero)
+{
+    temp_dir dir;
+    std::string path = dir.file("w.mot");
+    filled m(sequence(20));
+    CMotHex w;
+    ASSERT_TRUE(w.Write(path.c_str(), "", nullptr, m, 0, true, 0));
+    EXPECT_EQ(read_file(path),
+              "S00E0000202020202020202020202091\r\n"
+              "S214000000000102030405060708090A0B0C0D0E0F73\r\n"
+              "S20800001010111213A1\r\n"
+              "S804000000FB\r\n");
+    // Fill-byte lines are left out while the address still advances.
+    std::string data = std::string(16, '\0') + "\x01\x02";
+    filled z(data);
+    ASSERT_TRUE(w.Write(path.c_str(), "", nullptr, z, 0, false, 0));
+    EXPECT_EQ(read_file(path), "S00E0000202020202020202020202091\r\n"
+                               "S2060000100102E6\r\n"
+                               "S804000000FB\r\n");
+}
+
+TEST(MotHexWrite, TitleOffsetAndRanges)
+{
+    temp_dir dir;
+    std::string path = dir.file("t.mot");
+    filled m(sequence(40));
+    CMotHex w;
+    // Cut to 11 characters; Shift_JIS bytes print as unsigned.
+    ASSERT_TRUE(w.Write(path.c_str(), "\x82\xa0TITLE-LONGER-THAN-11", nullptr, m, 0x1000000, true, 0));
+    std::string text = read_file(path);
+    EXPECT_EQ(text.substr(0, 34), "S00E000082A05449544C452D4C4F4E37\r\n");
+    EXPECT_NE(text.find("S3150100000000"), std::string::npos);
+    EXPECT_EQ(text.find("S2"), std::string::npos);
+
+    // Ranges outside the used size are skipped; first > last writes nothing.
+    Ranges ranges{{2, 3}, {30, 45}, {9, 8}, {38, 39}};
+    ASSERT_TRUE(w.Write(path.c_str(), "T", &ranges, m, 0, true, 0));
+    EXPECT_EQ(read_file(path), "S00E000054202020202020202020205D\r\n"
+                               "S2060000020203F2\r\n"
+                               "S206000026262786\r\n"
+                               "S804000000FB\r\n");
+}
+
+TEST(RomWrite, FailuresReturnFalse)
+{
+    temp_dir dir;
+    XDtMem empty(0x10);
+    filled m("abc");
+    CMotHex mot;
+    CIntelHex intel;
+    std::string path = dir.file("e.mot");
+    EXPECT_FALSE(mot.Write(path.c_str(), "", nullptr, empty, 0, true, 0));
+    EXPECT_FALSE(intel.Write(path.c_str(), nullptr, nullptr, empty, 0, true, 0));
+    EXPECT_TRUE(read_file(path).empty());
+    EXPECT_FALSE(mot.Write(dir.file("no\\such\\x.mot").c_str(), "", nullptr, m, 0, true, 0));
+    EXPECT_FALSE(intel.Write(dir.file("no\\such\\x.hex").c_str(), nullptr, nullptr, m, 0, true, 0));
+    // A device that refuses every write (the Linux /dev/full seen through Wine's Z: drive).
+    FILE* probe = std::fopen("Z:\\dev\\full", "wb");
+    if (probe) {
+        std::fclose(probe);
+        filled big(sequence(3000), 0x1000);
+        EXPECT_FALSE(mot.Write("Z:\\dev\\full", "", nullptr, big, 0, true, 0));
+        EXPECT_FALSE(intel.Write("Z:\\dev\\full", nullptr, nullptr, big, 0, true, 0));
+    }
+}
+
+TEST(IntelHexWrite, BelowOneMegabyteUsesSegmentRecords)
+{
+    temp_dir dir;
+    std::string path = dir.file("w.hex");
+    filled m(sequence(20));
+    CIntelHex w;
+    ASSERT_TRUE(w.Write(path.c_str(), nullptr, nullptr, m, 0, true, 0));
+    EXPECT_EQ(read_file(path), ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                               ":0400100010111213A6\r\n"
+                               ":00000001FF\r\n");
+    // Offset 0x1FFF8: records are cut at 16-byte boundaries, a segment record
+    // announces 0x20000.
+    ASSERT_TRUE(w.Write(path.c_str(), nullptr, nullptr, m, 0x1FFF8, true, 0));
+    EXPECT_EQ(read_file(path), ":020000021000EC\r\n"
+                               ":08FFF8000001020304050607E5\r\n"
+                               ":020000022000DC\r\n"
+                               ":0C00000008090A0B0C0D0E0F1011121352\r\n"
+                               ":00000001FF\r\n");
+}
+
+TEST(IntelHexWrite, AtOneMegabyteAndAboveAZeroSegmentThenTheLinearBase)
+{
+    temp_dir dir;
+    std::string path = dir.file("w.hex");
+    filled m(sequence(20));
+    CIntelHex w;
+    ASSERT_TRUE(w.Write(path.c_str(), nullptr, nullptr, m, 0x150000, true, 0));
+    EXPECT_EQ(read_file(path), ":020000020000FC\r\n"
+                               ":020000040015E5\r\n"
+                               ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+                               ":0400100010111213A6\r\n"
+                               ":00000001FF\r\n");
+    XDtMem back(0x200000);
+    CIntelHex r;
+    ASSERT_EQ(r.Load(path.c_str(), back, false), rom_load_complete);
+    EXPECT_EQ(back.GetSize(), 0x150014u);
+    EXPECT_EQ(back.GetAt(0x150000), 0x00);
+    EXPECT_EQ(back.GetAt(0x150013), 0x13);
+    EXPECT_EQ(r.GetRanges(), (Ranges{{0x150000, 0x150013}}));
+}
+
+// Written files read back exactly, over ranges that cross every kind of boundary.
+TEST(RomWrite, RoundTrips)
+{
+    temp_dir dir;
+    std::mt19937 rng(5);
+    const uint32_t size = 0x30000;
+    std::string data(size, '\0');
+    for (auto& c : data)
+        c = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+    filled m(data, size);
+    struct Case {
+        uint32_t offset;
+        Ranges ranges;
+    } cases[] = {
+        {0, {{0, size - 1}}},
+        {0x0F0000, {{0x3, 0x10}, {0xFFF0, 0x10010}, {0x1FFFF, 0x2FFFF}}},
+        {0x0FFFF7, {{0, 0x20000}}},
+        {0x1000000 - 0x100, {{5, 0x200}}},
+        {0x1FFFFF3, {{0, 0x1234}, {0x2000, 0x2000}}},
+    };
+    for (const auto& c : cases) {
+        for (bool write_all : {true, false}) {
+            for (int format = 0; format < 2; ++format) {
+                CMotHex mot;
+                CIntelHex intel;
+                CRomData& writer = format ? static_cast<CRomData&>(intel) : mot;
+                std::string path = dir.file(format ? "rt.hex" : "rt.mot");
+                ASSERT_TRUE(writer.Write(path.c_str(), "round", &c.ranges, m, c.offset, write_all, 0xFF));
+                XDtMem back(c.offset + size + 16);
+                back.fill_byte = 0xFF;
+                CMotHex mot_in;
+                CIntelHex intel_in;
+                CRomData& reader = format ? static_cast<CRomData&>(intel_in) : mot_in;
+                ASSERT_EQ(reader.Load(path.c_str(), back, false), rom_load_complete) << format;
+                for (const rom_range& r : c.ranges) {
+                    const unsigned char* got = back.GetData() + c.offset + r.first;
+                    EXPECT_EQ(std::memcmp(got, m.GetData() + r.first, r.last - r.first + 1), 0)
+                        << "format " << format << " offset " << c.offset << " range " << r.first;
+                }
+                if (write_all) {
+                    Ranges want;
+                    for (const rom_range& r : c.ranges)
+                        merge_range(want, {c.offset + r.first, c.offset + r.last});
+                    EXPECT_EQ(reader.GetRanges(), want) << format;
+                }
+            }
+        }
+    }
+}
+
+// Files larger than the reader's chunks, with either line end, and a Ctrl-Z ending
+// the text as the runtime's text mode would.
+TEST(RomLoad, LargeFilesAndTextEnd)
+{
+    temp_dir dir;
+    std::mt19937 rng(11);
+    std::string data(0x110000, '\0');
+    for (auto& c : data)
+        c = static_cast<char>(rng());
+    filled m(data, 0x110000);
+    std::string path = dir.file("big.mot");
+    CMotHex writer;
+    ASSERT_TRUE(writer.Write(path.c_str(), "big", nullptr, m, 0, true, 0));
+    std::string crlf = read_file(path);
+    ASSERT_GT(crlf.size(), 3u << 20);
+    std::string lf;
+    for (char c : crlf)
+        if (c != '\r')
+            lf += c;
+    for (const std::string& text : {crlf, lf, "\n\n" + lf, crlf + "\x1A" + "garbage\r\n"}) {
+        write_file(path, text);
+        XDtMem back(0x110000);
+        CMotHex reader;
+        ASSERT_EQ(reader.Load(path.c_str(), back, false), rom_load_complete);
+        EXPECT_TRUE(back.IsEqual(m));
+        EXPECT_EQ(reader.GetRanges(), (Ranges{{0, 0x10FFFF}}));
+    }
+}
+
+// Ranges in descending order: from 0x100000 back below it, both bases return to zero
+// and the segment of the lower address is announced before its data.
+TEST(IntelHexWrite, BackBelowOneMegabyte)
+{
+    temp_dir dir;
+    std::string path = dir.file("d.hex");
+    filled m(sequence(0x20));
+    Ranges ranges{{0x10, 0x11}, {0, 1}};
+    CIntelHex w;
+    ASSERT_TRUE(w.Write(path.c_str(), nullptr, &ranges, m, 0xFFFF0, true, 0));
+    EXPECT_EQ(read_file(path), ":020000020000FC\r\n"
+                               ":020000040010EA\r\n"
+                               ":020000001011DD\r\n"
+                               ":020000040000FA\r\n"
+                               ":020000020000FC\r\n"
+                               ":02000002F0000C\r\n"
+                               ":02FFF00000010E\r\n"
+                               ":00000001FF\r\n");
+    XDtMem back(0x100100);
+    CIntelHex r;
+    ASSERT_EQ(r.Load(path.c_str(), back, false), rom_load_complete);
+    EXPECT_EQ(r.GetRanges(), (Ranges{{0xFFFF0, 0xFFFF1}, {0x100000, 0x100001}}));
+    EXPECT_EQ(back.GetAt(0x100000), 0x10);
+    EXPECT_EQ(back.GetAt(0xFFFF1), 0x01);
+}
