@@ -1,0 +1,587 @@
+// Layout, scrolling, caret and painting of the hex view.
+#include "mfc/dovra_wnd/dovra_wnd.h"
+
+#include "mfc/dovra_wnd/char_text.h"
+#include "mfc/dovra_wnd/view_arithmetic.h"
+#include "misc/charset.h"
+
+#include <imm.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tarno {
+namespace mfc {
+namespace dovra_wnd {
+
+namespace {
+
+const char disabled_text_ja[] = "\x8E\x67\x97\x70\x95\x73\x89\xC2"; // 使用不可
+
+void fill(HDC dc, const RECT& rc, COLORREF color)
+{
+    // An opaque empty text is the cheapest solid fill.
+    SetBkColor(dc, color);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rc, "", 0, nullptr);
+}
+
+void line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+} // namespace
+
+view_layout CDovraWnd::Layout() const
+{
+    view_layout l;
+    l.char_width = m_char_width;
+    l.line_height = m_line_height;
+    l.line_spacing = m_line_spacing;
+    l.left_margin = m_left_margin;
+    l.top_margin = m_top_margin;
+    l.group_gap = m_group_gap;
+    l.char_gap = m_char_gap;
+    l.columns = m_columns;
+    l.group_size = m_group_size > 0 ? static_cast<unsigned>(m_group_size) : 1;
+    l.rows = m_rows;
+    l.address_shown = m_address_shown;
+    l.chars_shown = m_chars_shown;
+    l.address_digits = m_address_digits;
+    l.page_digits = m_page_digits;
+    return l;
+}
+
+// ---- font and layout ----
+
+void CDovraWnd::ApplyFont()
+{
+    HWND hwnd = Hwnd();
+    if (m_font) DeleteObject(m_font);
+    HDC screen = GetDC(nullptr);
+    int height = -MulDiv(m_font_size, GetDeviceCaps(screen, LOGPIXELSY), 720);
+    ReleaseDC(nullptr, screen);
+    m_font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, m_font_face.c_str());
+    m_cursor.SetIndex(0, false);
+    Notify(HVN_CURSOR_MOVED);
+    SetEditMode(m_edit_mode);
+    if (!hwnd) return;
+    SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
+    if (!m_accelerators) m_accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1961));
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, m_font);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    m_line_height = tm.tmHeight + tm.tmInternalLeading;
+    m_char_width = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 1;
+    RecalcLayout();
+}
+
+void CDovraWnd::RecalcLayout()
+{
+    HWND hwnd = Hwnd();
+    if (!hwnd) return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const unsigned old_rows = m_rows;
+    SetGeometry(m_columns, Layout().FitRows(client.bottom, m_data->GetCapacity()));
+    m_total_width = Layout().TotalWidth();
+    m_client_width = client.right;
+    if (m_horz_position != 0 && m_total_width - m_horz_position < m_client_width)
+        m_horz_position = std::max(0, m_total_width - m_client_width);
+    // The horizontal page follows every resize; an immediate repaint only when rows changed.
+    UpdateScrollBars(m_rows != old_rows);
+}
+
+void CDovraWnd::UpdateScrollBars(bool repaint)
+{
+    HWND hwnd = Hwnd();
+    if (!hwnd) return;
+    UpdateCaret();
+    const unsigned used = m_data->GetSize();
+    const unsigned columns = m_columns ? m_columns : 1;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = used ? static_cast<int>((used - 1) / columns) : 0;
+    si.nPage = m_rows;
+    si.nPos = static_cast<int>(m_top / columns);
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    si.nMax = m_total_width;
+    si.nPage = static_cast<UINT>(std::max(0, m_client_width));
+    si.nPos = m_horz_position;
+    SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+    if (repaint) UpdateWindow(hwnd);
+}
+
+void CDovraWnd::UpdateCaret()
+{
+    HWND hwnd = Hwnd();
+    if (!hwnd || GetFocus() != hwnd) return;
+    const view_layout l = Layout();
+    int x = m_cursor_pane == 0 ? l.CellX(m_cursor.column) + (m_cursor.low_nibble ? m_char_width : 0)
+                               : l.CharX(m_cursor.column);
+    m_caret_x = x - m_horz_position;
+    m_caret_y = l.RowTop(m_cursor.row);
+    SetCaretPos(m_caret_x, m_caret_y);
+    unsigned index = m_cursor.Index();
+    unsigned previous = m_cursor.previous_row * m_cursor.columns + m_cursor.previous_column;
+    InvalidateRange(index, index);
+    InvalidateRange(previous, previous);
+    if (HIMC imc = ImmGetContext(hwnd)) {
+        COMPOSITIONFORM form = {};
+        form.dwStyle = CFS_POINT;
+        form.ptCurrentPos.x = m_caret_x;
+        form.ptCurrentPos.y = m_caret_y;
+        ImmSetCompositionWindow(imc, &form);
+        ImmReleaseContext(hwnd, imc);
+    }
+}
+
+int CDovraWnd::CaretWidth() const
+{
+    return std::max(1, m_insert_mode ? m_char_width / 4 : m_char_width);
+}
+
+void CDovraWnd::CreateCursorCaret()
+{
+    if (Hwnd()) CreateCaret(Hwnd(), nullptr, CaretWidth(), std::max(1, m_line_height));
+}
+
+bool CDovraWnd::ScrollCursorIntoViewHorz(unsigned position)
+{
+    const view_layout l = Layout();
+    const unsigned column = position % (m_columns ? m_columns : 1);
+    int left = m_cursor_pane == 0 ? l.CellX(column) : l.CharX(column);
+    int right = left + (m_cursor_pane == 0 ? 2 * m_char_width : m_char_width);
+    int old = m_horz_position;
+    if (right - m_horz_position > m_client_width)
+        m_horz_position += right - m_horz_position - m_client_width;
+    else if (left < m_horz_position)
+        m_horz_position = left;
+    return m_horz_position != old;
+}
+
+// ---- scrolling ----
+
+void CDovraWnd::ScrollPixels(int dx, int dy, const RECT& band)
+{
+    HWND hwnd = Hwnd();
+    // Pending invalid parts must be painted before pixels move, or they would move unpainted.
+    UpdateWindow(hwnd);
+    HDC dc = GetDC(hwnd);
+    HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+    ScrollDC(dc, dx, dy, &band, &band, uncovered, nullptr);
+    ReleaseDC(hwnd, dc);
+    InvalidateRgn(hwnd, uncovered, FALSE);
+    DeleteObject(uncovered);
+}
+
+bool CDovraWnd::ScrollDown(unsigned lines)
+{
+    const unsigned columns = m_columns ? m_columns : 1;
+    unsigned top = scroll_down_top(m_top, lines, columns, m_rows, m_data->GetCapacity(), m_data->GetSize(),
+                                   m_data->IsEditable());
+    if (top <= m_top) return false;
+    const unsigned moved = (top - m_top) / columns;
+    HWND hwnd = Hwnd();
+    if (hwnd) {
+        HideCaret(hwnd);
+        const view_layout l = Layout();
+        RECT band = {0, l.DataTop(), m_client_width, l.DataBottom()};
+        ScrollPixels(0, -static_cast<int>(moved) * l.LinePitch(), band);
+    }
+    m_top = top;
+    // Keep the cursor on its byte when it stays on screen.
+    const unsigned index = m_cursor.Index();
+    const unsigned long long step = static_cast<unsigned long long>(moved) * columns;
+    if (index >= step) {
+        m_cursor.SetIndex(index - static_cast<unsigned>(step), m_cursor.low_nibble);
+    } else {
+        Notify(HVN_CURSOR_MOVED);
+    }
+    if (hwnd) {
+        UpdateScrollBars(true);
+        ShowCaret(hwnd);
+    }
+    OnViewChanged();
+    return true;
+}
+
+bool CDovraWnd::ScrollUp(unsigned lines)
+{
+    if (m_top == 0) return false;
+    const unsigned columns = m_columns ? m_columns : 1;
+    const unsigned top = scroll_up_top(m_top, lines, columns);
+    if (top >= m_top) return false;
+    const unsigned moved = (m_top - top) / columns;
+    HWND hwnd = Hwnd();
+    if (hwnd) {
+        HideCaret(hwnd);
+        const view_layout l = Layout();
+        RECT band = {0, l.DataTop(), m_client_width, l.DataBottom()};
+        ScrollPixels(0, static_cast<int>(moved) * l.LinePitch(), band);
+    }
+    m_top = top;
+    const unsigned index = m_cursor.Index();
+    const unsigned long long target = index + static_cast<unsigned long long>(moved) * columns;
+    if (target < m_cursor.CellCount()) {
+        m_cursor.SetIndex(static_cast<unsigned>(target), m_cursor.low_nibble);
+    } else {
+        Notify(HVN_CURSOR_MOVED);
+    }
+    if (hwnd) {
+        UpdateScrollBars(true);
+        ShowCaret(hwnd);
+    }
+    OnViewChanged();
+    return true;
+}
+
+bool CDovraWnd::ScrollRight(unsigned steps)
+{
+    if (m_client_width >= m_total_width) return false;
+    const int limit = m_total_width - m_client_width + 1;
+    int shift = 0;
+    for (unsigned k = 0; k < steps && m_horz_position < limit; ++k) {
+        int d = std::min(m_char_width > 0 ? m_char_width : 1, limit - m_horz_position);
+        m_horz_position += d;
+        shift += d;
+    }
+    if (shift == 0) return false;
+    HWND hwnd = Hwnd();
+    if (hwnd) {
+        HideCaret(hwnd);
+        const view_layout l = Layout();
+        RECT band = {0, m_top_margin, m_client_width, l.DataBottom() + 1};
+        ScrollPixels(-shift, 0, band);
+        UpdateScrollBars(true);
+        ShowCaret(hwnd);
+    }
+    OnViewChanged();
+    return true;
+}
+
+bool CDovraWnd::ScrollLeft(unsigned steps)
+{
+    if (m_horz_position == 0) return false;
+    int shift = 0;
+    for (unsigned k = 0; k < steps && m_horz_position > 0; ++k) {
+        int d = std::min(m_char_width > 0 ? m_char_width : 1, m_horz_position);
+        m_horz_position -= d;
+        shift += d;
+    }
+    HWND hwnd = Hwnd();
+    if (hwnd) {
+        HideCaret(hwnd);
+        const view_layout l = Layout();
+        RECT band = {0, m_top_margin, m_client_width, l.DataBottom() + 1};
+        ScrollPixels(shift, 0, band);
+        UpdateScrollBars(true);
+        ShowCaret(hwnd);
+    }
+    OnViewChanged();
+    return true;
+}
+
+void CDovraWnd::OnVScroll(int code)
+{
+    if (m_edit_mode & HVM_DISABLED) return;
+    HWND hwnd = Hwnd();
+    SetFocus(hwnd);
+    const unsigned page = std::max(1u, m_rows / 2);
+    switch (code) {
+    case SB_LINEUP: ScrollUp(1); break;
+    case SB_LINEDOWN: ScrollDown(1); break;
+    case SB_PAGEUP: ScrollUp(page); break;
+    case SB_PAGEDOWN: ScrollDown(page); break;
+    case SB_THUMBTRACK: {
+        // The 32-bit track position: the 16-bit one in the message wraps past 65535 lines.
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(hwnd, SB_VERT, &si);
+        unsigned long long top = static_cast<unsigned long long>(std::max(0, si.nTrackPos)) * m_columns;
+        SetTopOffset(static_cast<unsigned>(std::min<unsigned long long>(top, 0xFFFFFFFFu)), true);
+        Notify(HVN_CURSOR_MOVED);
+        break;
+    }
+    case SB_TOP: SetCursorPos(0, false); break;
+    case SB_BOTTOM: GoToLastByte(); break;
+    default: break;
+    }
+}
+
+void CDovraWnd::OnHScroll(int code)
+{
+    if (m_edit_mode & HVM_DISABLED) return;
+    HWND hwnd = Hwnd();
+    SetFocus(hwnd);
+    switch (code) {
+    case SB_LINELEFT: ScrollLeft(1); break;
+    case SB_LINERIGHT: ScrollRight(1); break;
+    case SB_PAGELEFT: ScrollLeft(2); break;
+    case SB_PAGERIGHT: ScrollRight(2); break;
+    case SB_THUMBTRACK: {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(hwnd, SB_HORZ, &si);
+        m_horz_position = std::max(0, si.nTrackPos);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateScrollBars(false);
+        break;
+    }
+    case SB_LEFT: ScrollLeft(m_columns); break;
+    case SB_RIGHT: ScrollRight(m_columns); break;
+    default: break;
+    }
+}
+
+void CDovraWnd::OnSize() { RecalcLayout(); }
+
+void CDovraWnd::OnSysColorChange() { SetDefaultColors(); }
+
+// ---- painting ----
+
+void CDovraWnd::OnPaint()
+{
+    HWND hwnd = Hwnd();
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int width = client.right + m_horz_position;
+    const int height = client.bottom;
+    if (width > 0 && height > 0) {
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+        HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+        PaintView(memory);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left + m_horz_position, ps.rcPaint.top, SRCCOPY);
+        SelectObject(memory, old_bitmap);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+COLORREF CDovraWnd::BackColor() const
+{
+    return m_colors[(m_edit_mode & HVM_EDITABLE) ? color_back1 : color_back2];
+}
+
+void CDovraWnd::PaintView(HDC dc)
+{
+    HWND hwnd = Hwnd();
+    RECT client = {0, 0, 0, 0};
+    if (hwnd) GetClientRect(hwnd, &client);
+    const int cw = m_char_width;
+    const int lh = m_line_height;
+    RECT all = {0, 0, m_horz_position + client.right, client.bottom};
+    fill(dc, all, BackColor());
+
+    if (m_edge_3d) {
+        RECT r = all;
+        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old_font = SelectObject(dc, m_font ? m_font : GetStockObject(SYSTEM_FIXED_FONT));
+
+    if (m_edit_mode & HVM_DISABLED) {
+        char buffer[64];
+        int n = LoadStringA(GetModuleHandleA(nullptr), 1962, buffer, sizeof buffer);
+        std::string text = n > 0 ? std::string(buffer, n) : std::string(disabled_text_ja);
+        SIZE size;
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        int x = (all.right - size.cx) / 2;
+        int y = (all.bottom - tm.tmHeight - tm.tmInternalLeading) / 2;
+        SetTextColor(dc, RGB(255, 255, 255));
+        TextOutA(dc, x + 1, y + 1, text.c_str(), static_cast<int>(text.size()));
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, old_font);
+        return;
+    }
+
+    const view_layout l = Layout();
+    const unsigned columns = l.Columns();
+    const unsigned group = l.Group();
+    const unsigned capacity = m_data->GetCapacity();
+    char text[32];
+
+    // Ruler and addresses.
+    if (m_address_shown) {
+        SetTextColor(dc, m_colors[color_address1]);
+        for (unsigned i = 0; i < columns; ++i) {
+            std::snprintf(text, sizeof text, "%02X", i & 0xFF);
+            TextOutA(dc, l.CellX(i), m_top_margin, text, 2);
+            if (m_chars_shown) {
+                std::snprintf(text, sizeof text, "%X", i % 16);
+                TextOutA(dc, l.CharX(i), m_top_margin, text, 1);
+            }
+        }
+        const unsigned long long page = m_data->GetCurrentPage();
+        for (unsigned r = 0; r < m_rows; ++r) {
+            unsigned long long address = static_cast<unsigned long long>(m_top) + static_cast<unsigned long long>(r) * columns;
+            if (address >= capacity) break;
+            const int y = l.RowTop(r);
+            if (m_page_digits > 0) {
+                SetTextColor(dc, m_colors[color_address2]);
+                int n = std::snprintf(text, sizeof text, "%0*llX", m_page_digits, page);
+                TextOutA(dc, m_left_margin, y, text, std::min(n, m_page_digits));
+            }
+            SetTextColor(dc, m_colors[color_address1]);
+            std::snprintf(text, sizeof text, "%0*llX", m_address_digits, address + m_address_offset);
+            TextOutA(dc, m_left_margin + m_page_digits * cw, y, text, m_address_digits);
+        }
+    }
+
+    const unsigned visible = GetVisibleByteCount();
+    const bool focused = hwnd && GetFocus() == hwnd;
+    std::vector<COLORREF> colors;
+    if (visible) {
+        colors.assign(visible, m_colors[color_text]);
+        for (size_t k = m_highlights.size(); k-- > 0;) {
+            const highlight_range* h = m_highlights[k];
+            if (!h->shown) continue;
+            unsigned from = h->First(), to = h->Last();
+            if (!ClipRangeToView(from, to)) continue;
+            for (const view_rect& r : l.RangeRects(from, to)) {
+                RECT rc = {r.left, r.top, r.right, r.bottom};
+                fill(dc, rc, h->back_color);
+            }
+            std::fill(colors.begin() + from, colors.begin() + to + 1, h->text_color);
+        }
+    }
+
+    if (focused) {
+        const int y = l.RowTop(m_cursor.row);
+        if (m_cursor_pane == 0 && m_chars_shown) {
+            int x = l.CharX(m_cursor.column);
+            fill(dc, RECT{x, y, x + cw, y + lh}, m_colors[color_second_cursor]);
+        } else if (m_cursor_pane == 1) {
+            int x = l.CellX(m_cursor.column);
+            fill(dc, RECT{x, y, x + 2 * cw, y + lh}, m_colors[color_second_cursor]);
+        }
+    }
+    SetBkMode(dc, TRANSPARENT);
+
+    if (visible) {
+        const unsigned char* bytes = m_data->GetData() + m_top;
+        // Hex digits: one text per row and colour, the gaps between groups set by the advances.
+        std::vector<INT> dx(2 * columns);
+        std::string digits(2 * columns, ' ');
+        static const char hex[] = "0123456789ABCDEF";
+        for (unsigned row_start = 0; row_start < visible; row_start += columns) {
+            const unsigned row_end = std::min(visible, row_start + columns);
+            const int y = l.RowTop(row_start / columns);
+            unsigned i = row_start;
+            while (i < row_end) {
+                const COLORREF color = colors[i];
+                unsigned j = i;
+                int n = 0;
+                while (j < row_end && colors[j] == color) {
+                    const unsigned column = j - row_start;
+                    digits[n] = hex[bytes[j] >> 4];
+                    digits[n + 1] = hex[bytes[j] & 15];
+                    dx[n] = cw;
+                    dx[n + 1] = l.CellX(column + 1) - l.CellX(column) - cw;
+                    n += 2;
+                    ++j;
+                }
+                SetTextColor(dc, color);
+                ExtTextOutA(dc, l.CellX(i - row_start), y, 0, nullptr, digits.data(), n, dx.data());
+                i = j;
+            }
+        }
+        if (m_chars_shown) {
+            char_run run(m_char_mode, cw);
+            run.Reset();
+            std::vector<char_draw> draws;
+            for (unsigned i = 0; i < visible; ++i) {
+                const unsigned column = i % columns;
+                PaintCharCell(dc, run, i, l.CharX(column), l.RowTop(i / columns), bytes[i], visible, colors[i]);
+            }
+        }
+    }
+
+    if (m_frame_lines) {
+        HPEN frame = CreatePen(PS_SOLID, 1, m_colors[color_frame]);
+        HPEN split = CreatePen(PS_SOLID, 1, m_colors[color_split]);
+        HPEN gauge = CreatePen(PS_SOLID, 1, m_colors[color_gauge]);
+        HGDIOBJ old_pen = SelectObject(dc, frame);
+        const int half = m_group_gap / 2;
+        const int top = l.DataTop(), bottom = l.DataBottom();
+        const unsigned interval = m_separator_interval > 0 ? static_cast<unsigned>(m_separator_interval) : 1;
+        for (unsigned c = 0; c <= columns; ++c) {
+            int x = l.CellX(c);
+            if (c % group == 0) x -= half;
+            if (c == 0 || c == columns) {
+                SelectObject(dc, frame);
+                line(dc, x - half, top, x - half, bottom);
+            } else if (c % interval == 0) {
+                SelectObject(dc, split);
+                for (unsigned r = 0; r < m_rows; ++r) {
+                    int y = l.RowTop(r), next = l.RowTop(r + 1);
+                    line(dc, x, y, x, y + lh / 4);
+                    line(dc, x, next - lh / 4, x, next);
+                }
+            } else if (c % group == 0) {
+                SelectObject(dc, gauge);
+                for (unsigned r = 0; r < m_rows; ++r) {
+                    int next = l.RowTop(r + 1);
+                    line(dc, x, next - lh / 5, x, next);
+                }
+            }
+        }
+        SelectObject(dc, frame);
+        for (unsigned r = 0; r <= m_rows; ++r) {
+            int y = l.RowTop(r);
+            line(dc, l.HexLeft(), y, l.HexRight(), y);
+        }
+        SelectObject(dc, old_pen);
+        DeleteObject(frame);
+        DeleteObject(split);
+        DeleteObject(gauge);
+    }
+    SelectObject(dc, old_font);
+}
+
+void CDovraWnd::PaintCharCell(HDC dc, char_run& run, unsigned index, int x, int y, unsigned char b,
+                              unsigned visible, COLORREF text_color)
+{
+    const int cw = m_char_width;
+    if (m_char_mode == misc::char_mode_gradation) {
+        unsigned char rgb[3] = {m_gradation_base[0], m_gradation_base[1], m_gradation_base[2]};
+        if (m_gradation_component >= 0 && m_gradation_component <= 2) rgb[m_gradation_component] = b;
+        fill(dc, RECT{x + 1, y + 1, x + cw - 1, y + m_line_height - 1}, RGB(rgb[0], rgb[1], rgb[2]));
+        SetBkMode(dc, TRANSPARENT);
+        return;
+    }
+    SetTextColor(dc, text_color);
+    if (m_char_mode == misc::char_mode_ascii || m_char_mode == misc::char_mode_ebcdic ||
+        m_char_mode < 0 || m_char_mode > misc::char_mode_gradation) {
+        char c = single_byte_glyph(m_char_mode == misc::char_mode_ebcdic ? m_char_mode : misc::char_mode_ascii, b);
+        TextOutA(dc, x, y, &c, 1);
+        return;
+    }
+    const unsigned columns = m_columns ? m_columns : 1;
+    const unsigned column = index % columns;
+    const bool ends_row = index + 1 == visible || column + 1 == columns;
+    std::vector<char_draw> draws;
+    run.Feed(column, ends_row, x, b, draws);
+    for (const char_draw& d : draws) TextOutA(dc, d.x, y, d.text.data(), static_cast<int>(d.text.size()));
+}
+
+} // namespace dovra_wnd
+} // namespace mfc
+} // namespace tarno
