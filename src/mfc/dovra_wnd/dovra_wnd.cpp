@@ -2,11 +2,12 @@
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include "mfc/dovra_wnd/view_arithmetic.h"
+#include "classlib/resource.h"
 #include "misc/calc.h"
 #include "misc/charset.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 namespace tarno {
 namespace mfc {
@@ -18,19 +19,19 @@ namespace {
 
 const unsigned all_kinds = 0xFFFFFFFFu;
 
-std::string load_resource_string(UINT id, const char* fallback)
+// The program's string table holds the defaults; these stand in when it does not.
+std::string resource_text(UINT id, const char* fallback)
 {
-    char buffer[256];
-    int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, n) : std::string(fallback);
+    std::string text;
+    return load_resource_string(id, text) && !text.empty() ? text : std::string(fallback);
 }
 
 } // namespace
 
 CDovraWnd::CDovraWnd() : m_memory(256), m_data(&m_memory)
 {
-    m_font_face = load_resource_string(1963, "FixedSys");
-    m_font_size = std::atoi(load_resource_string(1964, "140").c_str());
+    m_font_face = resource_text(1963, "FixedSys");
+    m_font_size = std::atoi(resource_text(1964, "140").c_str());
     if (m_font_size <= 0) m_font_size = 140;
     m_memory.undo_enabled = true;
     m_selection.kind = HIGHLIGHT_SELECTION;
@@ -42,35 +43,6 @@ CDovraWnd::CDovraWnd() : m_memory(256), m_data(&m_memory)
 CDovraWnd::~CDovraWnd()
 {
     DeleteOwnedHighlights();
-    if (m_font) DeleteObject(m_font);
-}
-
-// ---- registration and creation ----
-
-bool CDovraWnd::RegisterWindowClass()
-{
-    WNDCLASSA wc = {};
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = StaticProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = class_name;
-    WNDCLASSA existing;
-    if (GetClassInfoA(wc.hInstance, class_name, &existing)) return true;
-    return RegisterClassA(&wc) != 0;
-}
-
-bool CDovraWnd::CreateFromDlgItem(HWND dialog, int id)
-{
-    HWND item = GetDlgItem(dialog, id);
-    if (!item) return false;
-    RECT rc;
-    GetWindowRect(item, &rc);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
-    DestroyWindow(item);
-    return Create(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, rc, dialog,
-                  static_cast<UINT>(id));
 }
 
 // ---- overridable ----
@@ -88,7 +60,7 @@ void CDovraWnd::FlushHighlights(unsigned kind_mask)
             ++k;
             continue;
         }
-        if (h->shown && Hwnd()) {
+        if (h->shown && GetSafeHwnd()) {
             unsigned from = h->RepaintFirst(), to = h->RepaintLast();
             unsigned last = used ? used - 1 : 0;
             if (to > last) to = last;
@@ -123,7 +95,7 @@ void CDovraWnd::SetData(xdata::XDtBase* data, bool make_editable)
     m_page_digits = page_digits_for_count(m_data->GetPageCount());
     SetAddressDigits(0);
     m_selection.shown = false;
-    if (Hwnd()) {
+    if (GetSafeHwnd()) {
         RecalcLayout();
         FlushHighlights(all_kinds);
         SetCursorPos(0, false);
@@ -145,7 +117,7 @@ unsigned CDovraWnd::AssignData(const unsigned char* bytes, unsigned length)
         if (edit->Assign(bytes, n)) {
             m_selection.shown = false;
             FlushHighlights(all_kinds);
-            if (Hwnd()) {
+            if (GetSafeHwnd()) {
                 Notify(HVN_DATA_CHANGED);
                 SetCursorPos(0, false);
             }
@@ -162,7 +134,7 @@ void CDovraWnd::LoadFile(const char* path)
     FlushHighlights(all_kinds);
     Notify(result == xdata::load_whole ? HVN_DATA_CHANGED
                                        : result == xdata::load_truncated ? HVN_LOADED_TRUNCATED : HVN_LOADED_PAGED);
-    if (Hwnd() && GetFocus() != Hwnd()) SetFocus(Hwnd());
+    if (GetSafeHwnd() && ::GetFocus() != GetSafeHwnd()) ::SetFocus(GetSafeHwnd());
     SetCursorPos(0, false);
 }
 
@@ -175,18 +147,18 @@ void CDovraWnd::SetEditMode(unsigned mode)
     if (mode & HVM_DISABLED) {
         if (xdata::XDtEdit* edit = EditableData()) edit->Clear();
     }
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (!hwnd) return;
     LONG style = GetWindowLongA(hwnd, GWL_STYLE);
     if (mode & HVM_DISABLED) {
-        if (m_has_focus) DestroyCaret();
+        if (m_has_focus) ::DestroyCaret();
         style &= ~WS_TABSTOP;
     } else {
         style |= WS_TABSTOP;
     }
     SetWindowLongA(hwnd, GWL_STYLE, style);
-    InvalidateRect(hwnd, nullptr, FALSE);
-    DragAcceptFiles(hwnd, (mode & HVM_DISABLED) ? FALSE : TRUE);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    ::DragAcceptFiles(hwnd, (mode & HVM_DISABLED) ? FALSE : TRUE);
 }
 
 bool CDovraWnd::IsEditable() const
@@ -200,7 +172,7 @@ void CDovraWnd::SetAddressDigits(int digits)
         m_address_digits = address_digits_for_capacity(m_data->GetCapacity());
     else
         m_address_digits = (digits >= 1 && digits <= 8) ? digits : 8;
-    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
 }
 
 void CDovraWnd::SetGridLines(bool frame_lines, int kind)
@@ -217,7 +189,7 @@ void CDovraWnd::SetGridLines(bool frame_lines, int kind)
         break;
     }
     m_separator_kind = kind;
-    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
 }
 
 void CDovraWnd::SetDefaultColors()
@@ -265,10 +237,10 @@ void CDovraWnd::SetCursorPos(unsigned position, bool low_nibble)
     m_cursor.SetIndex(p >= top ? p - top : 0, low_nibble);
     m_top = top;
     // The owner reads the new address inside the notification: top and cursor are set.
-    if (Hwnd()) ScrollCursorIntoViewHorz(p);
+    if (GetSafeHwnd()) ScrollCursorIntoViewHorz(p);
     Notify(HVN_CURSOR_MOVED);
-    if (!Hwnd()) return;
-    InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (!GetSafeHwnd()) return;
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
     UpdateScrollBars(true);
     OnViewChanged();
 }
@@ -287,7 +259,7 @@ bool CDovraWnd::SetSelection(unsigned start, unsigned end)
         m_selection.shown = true;
         SetCursorPos(end, true);
     }
-    if (Hwnd()) InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
     return true;
 }
 
@@ -318,8 +290,8 @@ void CDovraWnd::SetTopOffset(unsigned position, bool notify)
     if (!m_data->IsEditable() && position > m_data->GetSize()) position = m_data->GetSize();
     const unsigned columns = m_columns ? m_columns : 1;
     m_top = position - position % columns;
-    if (!Hwnd()) return;
-    InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (!GetSafeHwnd()) return;
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
     UpdateScrollBars(true);
     if (notify) OnViewChanged();
 }
@@ -376,14 +348,14 @@ bool CDovraWnd::ClipRangeToView(unsigned& from, unsigned& to) const
 
 void CDovraWnd::InvalidateRange(unsigned from, unsigned to)
 {
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (!hwnd || from > to) return;
     // A multi-byte character may have begun earlier in the row.
     if (m_char_mode >= misc::char_mode_sjis && m_char_mode <= misc::char_mode_ucs2)
         from -= from % (m_columns ? m_columns : 1);
     for (const view_rect& r : Layout().RangeRects(from, to)) {
         RECT rc = {r.left - m_horz_position, r.top, r.right - m_horz_position, r.bottom};
-        InvalidateRect(hwnd, &rc, FALSE);
+        ::InvalidateRect(hwnd, &rc, FALSE);
     }
 }
 
@@ -398,8 +370,8 @@ void CDovraWnd::RedrawSelection(bool clear)
 
 void CDovraWnd::Redraw()
 {
-    if (!Hwnd()) return;
-    InvalidateRect(Hwnd(), nullptr, FALSE);
+    if (!GetSafeHwnd()) return;
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
     UpdateScrollBars(true);
 }
 
@@ -407,16 +379,7 @@ void CDovraWnd::Redraw()
 
 void CDovraWnd::Notify(unsigned code)
 {
-    HWND hwnd = Hwnd();
-    if (!hwnd) return;
-    HWND target = GetWindow(hwnd, GW_OWNER);
-    if (!target) target = GetParent(hwnd);
-    if (!target) return;
-    NMHDR nm;
-    nm.hwndFrom = hwnd;
-    nm.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    nm.code = code;
-    SendMessageA(target, WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+    if (GetSafeHwnd() && GetOwnerHwnd()) SendNotify(code);
 }
 
 unsigned char CDovraWnd::ByteAt(unsigned position) const

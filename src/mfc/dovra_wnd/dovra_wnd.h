@@ -2,7 +2,8 @@
 // characters, keeps a nibble cursor, a selection and coloured highlights, edits in
 // insert and overwrite mode and tells its owner about every change (WM_NOTIFY).
 #pragma once
-#include <windows.h>
+#include "classlib/font.h"
+#include "classlib/wnd.h"
 #include "mfc/dovra_wnd/char_run.h"
 #include "mfc/dovra_wnd/hex_cursor.h"
 #include "mfc/dovra_wnd/hex_view_codes.h"
@@ -18,7 +19,7 @@ namespace tarno {
 namespace mfc {
 namespace dovra_wnd {
 
-class CDovraWnd {
+class CDovraWnd : public CWnd {
 public:
     static const char* const class_name; // "dovra#Control"
     enum { color_count = 13 };
@@ -30,15 +31,15 @@ public:
     enum { auto_scroll_timer_id = 0x105, auto_scroll_period = 25 };
 
     CDovraWnd();
-    virtual ~CDovraWnd();
+    ~CDovraWnd() override;
     CDovraWnd(const CDovraWnd&) = delete;
     CDovraWnd& operator=(const CDovraWnd&) = delete;
 
-    static bool RegisterWindowClass();
+    // Registers "dovra#Control"; a failure raises the class library's resource exception.
+    static void RegisterWindowClass();
     // Replaces a dialog item by the control, at the item's place and with its id.
-    bool CreateFromDlgItem(HWND dialog, int id);
-    bool Create(DWORD ex_style, DWORD style, const RECT& rect, HWND parent, UINT id);
-    HWND Hwnd() const { return m_hWnd; }
+    bool CreateFromDlgItem(CWnd* dialog, int id);
+    bool Create(DWORD ex_style, DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     // ---- overridable ----
     virtual std::string GetDocumentName();
@@ -97,20 +98,22 @@ public:
 
     // ---- message handlers ----
     void OnPaint();
-    void OnSize();
-    void OnVScroll(int code);
-    void OnHScroll(int code);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSize(UINT type, int width, int height);
+    void OnVScroll(UINT code, UINT position, CWnd* bar);
+    void OnHScroll(UINT code, UINT position, CWnd* bar);
     void OnSysColorChange();
-    void OnKeyDown(unsigned key);
-    void OnChar(unsigned code);
-    void OnSetFocus();
-    void OnKillFocus();
-    void OnLButtonDown(int x, int y);
-    void OnLButtonUp(int x, int y);
-    void OnLButtonDblClk(int x, int y);
-    void OnMouseMove(int x, int y);
+    UINT OnGetDlgCode();
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT code, UINT repeat, UINT flags);
+    void OnSetFocus(CWnd* previous);
+    void OnKillFocus(CWnd* next);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
-    void OnMouseWheel(int delta);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     // The edit-clear command: deletes the selection (cursor on its first byte).
     void OnEditClear();
 
@@ -119,7 +122,7 @@ public:
     highlight_range m_selection;
     unsigned m_click_count = 0;
     unsigned m_match_highlight_limit = 1;
-    HFONT m_font = nullptr;
+    CFont m_font;
     std::string m_font_face;
     int m_font_size = 140; // tenths of a point
     bool m_address_shown = true;
@@ -179,13 +182,9 @@ public:
     unsigned m_edit_mode = HVM_EDITABLE;
 
 protected:
-    virtual LRESULT WindowProc(UINT message, WPARAM wparam, LPARAM lparam);
-    virtual void PreSubclassWindow();
-
-    HWND m_hWnd = nullptr;
+    void PreSubclassWindow() override;
 
 private:
-    static LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
     void Notify(unsigned code);
     unsigned char ByteAt(unsigned position) const;
     xdata::XDtEdit* EditableData() const;
@@ -208,6 +207,8 @@ private:
     void TypeCharacter(unsigned code);
     void PaintCharCell(HDC dc, char_run& run, unsigned index, int x, int y, unsigned char b, unsigned visible,
                        COLORREF text_color);
+
+    DECLARE_MESSAGE_MAP()
 };
 
 } // namespace dovra_wnd

@@ -46,7 +46,7 @@ void CDovraWnd::PlaceCaretAfterMove()
 {
     UpdateCaret();
     if (ScrollCursorIntoViewHorz(GetCursorPos())) {
-        if (Hwnd()) InvalidateRect(Hwnd(), nullptr, FALSE);
+        if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
         UpdateScrollBars(true);
     }
 }
@@ -84,7 +84,7 @@ bool CDovraWnd::KeyRight()
     return true;
 }
 
-void CDovraWnd::OnKeyDown(unsigned key)
+void CDovraWnd::OnKeyDown(UINT key, UINT, UINT)
 {
     const bool shift = KeyDown(VK_SHIFT);
     const bool ctrl = KeyDown(VK_CONTROL);
@@ -95,11 +95,11 @@ void CDovraWnd::OnKeyDown(unsigned key)
     if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || (navigation && (!shift || used == 0))) {
         if (m_selection.shown && !ctrl) {
             m_selection.shown = false;
-            if (Hwnd()) InvalidateRect(Hwnd(), nullptr, FALSE);
+            if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
         }
         if (key == VK_TAB) {
-            HWND parent = GetParent(Hwnd());
-            if (HWND next = parent ? GetNextDlgTabItem(parent, Hwnd(), shift) : nullptr) SetFocus(next);
+            HWND parent = ::GetParent(GetSafeHwnd());
+            if (HWND next = parent ? ::GetNextDlgTabItem(parent, GetSafeHwnd(), shift) : nullptr) ::SetFocus(next);
             return;
         }
     } else if (navigation && shift && !m_selection.shown) {
@@ -162,11 +162,11 @@ void CDovraWnd::OnKeyDown(unsigned key)
         break;
     case VK_INSERT:
         m_insert_mode = !m_insert_mode;
-        if (Hwnd() && GetFocus() == Hwnd()) {
-            DestroyCaret();
+        if (GetSafeHwnd() && ::GetFocus() == GetSafeHwnd()) {
+            ::DestroyCaret();
             CreateCursorCaret();
             UpdateCaret();
-            ShowCaret(Hwnd());
+            ::ShowCaret(GetSafeHwnd());
         }
         return;
     case VK_DELETE: KeyDelete(); return;
@@ -263,12 +263,12 @@ void CDovraWnd::StepAfterDigit()
     }
 }
 
-void CDovraWnd::OnChar(unsigned code)
+void CDovraWnd::OnChar(UINT code, UINT, UINT)
 {
     if (!IsEditable()) return;
     code &= 0xFF;
     bool ime_open = false;
-    if (HWND hwnd = Hwnd()) {
+    if (HWND hwnd = GetSafeHwnd()) {
         if (HIMC imc = ImmGetContext(hwnd)) {
             ime_open = ImmGetOpenStatus(imc) != FALSE;
             ImmReleaseContext(hwnd, imc);
@@ -416,8 +416,9 @@ bool CDovraWnd::HitTest(int x, int y, unsigned& index)
     return true;
 }
 
-void CDovraWnd::OnLButtonDown(int x, int y)
+void CDovraWnd::OnLButtonDown(UINT, CPoint point)
 {
+    const int x = point.x, y = point.y;
     if (m_edit_mode & HVM_DISABLED) return;
     if (x != m_press_x || y != m_press_y) m_click_count = 0;
     m_press_x = x;
@@ -426,7 +427,7 @@ void CDovraWnd::OnLButtonDown(int x, int y)
     const unsigned before = GetCursorPos();
     unsigned index = 0;
     const bool hit = HitTest(x, y, index);
-    if (Hwnd()) SetFocus(Hwnd());
+    if (GetSafeHwnd()) ::SetFocus(GetSafeHwnd());
     if (!shift && m_selection.shown) RedrawSelection(false);
     const unsigned visible = GetVisibleByteCount();
     if (visible == 0 || !hit) return;
@@ -446,13 +447,14 @@ void CDovraWnd::OnLButtonDown(int x, int y)
         }
     }
     m_dragging = true;
-    if (Hwnd()) SetCapture(Hwnd());
+    if (GetSafeHwnd()) ::SetCapture(GetSafeHwnd());
 }
 
-void CDovraWnd::OnMouseMove(int x, int y)
+void CDovraWnd::OnMouseMove(UINT, CPoint point)
 {
+    const int x = point.x, y = point.y;
     if (!m_dragging || (x == m_press_x && y == m_press_y)) return;
-    if (m_auto_scroll_timer) KillTimer(Hwnd(), auto_scroll_timer_id);
+    if (m_auto_scroll_timer) ::KillTimer(GetSafeHwnd(), auto_scroll_timer_id);
     m_auto_scroll_timer = 0;
     m_auto_scroll_direction = 0;
     unsigned index = 0;
@@ -465,7 +467,7 @@ void CDovraWnd::OnMouseMove(int x, int y)
             m_auto_scroll_direction = 2;
         }
         if (m_auto_scroll_direction)
-            m_auto_scroll_timer = SetTimer(Hwnd(), auto_scroll_timer_id, auto_scroll_period, nullptr);
+            m_auto_scroll_timer = ::SetTimer(GetSafeHwnd(), auto_scroll_timer_id, auto_scroll_period, nullptr);
         const unsigned visible = GetVisibleByteCount();
         if (m_pressed_beyond_data && index + 1 > visible) {
             RedrawSelection(true);
@@ -485,7 +487,7 @@ void CDovraWnd::OnMouseMove(int x, int y)
     } else {
         return;
     }
-    m_auto_scroll_timer = SetTimer(Hwnd(), auto_scroll_timer_id, auto_scroll_period, nullptr);
+    m_auto_scroll_timer = ::SetTimer(GetSafeHwnd(), auto_scroll_timer_id, auto_scroll_period, nullptr);
 }
 
 void CDovraWnd::OnTimer(UINT_PTR id)
@@ -500,22 +502,24 @@ void CDovraWnd::OnTimer(UINT_PTR id)
     }
 }
 
-void CDovraWnd::OnLButtonUp(int x, int y)
+void CDovraWnd::OnLButtonUp(UINT, CPoint point)
 {
+    const int x = point.x, y = point.y;
     if (!m_dragging) return;
-    if (m_auto_scroll_timer) KillTimer(Hwnd(), auto_scroll_timer_id);
+    if (m_auto_scroll_timer) ::KillTimer(GetSafeHwnd(), auto_scroll_timer_id);
     m_auto_scroll_timer = 0;
     m_auto_scroll_direction = 0;
     m_dragging = false;
-    ReleaseCapture();
+    ::ReleaseCapture();
     if (x == m_press_x && y == m_press_y) {
         ++m_click_count;
         if (!KeyDown(VK_SHIFT)) RedrawSelection(true);
     }
 }
 
-void CDovraWnd::OnLButtonDblClk(int x, int y)
+void CDovraWnd::OnLButtonDblClk(UINT, CPoint point)
 {
+    const int x = point.x, y = point.y;
     if (m_edit_mode & HVM_DISABLED) return;
     unsigned index = 0;
     if (!HitTest(x, y, index)) {
@@ -553,31 +557,32 @@ void CDovraWnd::OnLButtonDblClk(int x, int y)
     RedrawSelection(false);
 }
 
-void CDovraWnd::OnMouseWheel(int delta)
+BOOL CDovraWnd::OnMouseWheel(UINT, short delta, CPoint)
 {
-    if (m_edit_mode & HVM_DISABLED) return;
+    if (m_edit_mode & HVM_DISABLED) return TRUE;
     if (delta > 0)
         ScrollUp(std::max(1, delta / 120));
     else if (delta < 0)
         ScrollDown(std::max(1, -delta / 120));
+    return TRUE;
 }
 
 // ---- focus ----
 
-void CDovraWnd::OnSetFocus()
+void CDovraWnd::OnSetFocus(CWnd*)
 {
     if (m_edit_mode & HVM_DISABLED) return;
     m_has_focus = true;
     CreateCursorCaret();
     UpdateCaret();
-    ShowCaret(Hwnd());
+    ::ShowCaret(GetSafeHwnd());
 }
 
-void CDovraWnd::OnKillFocus()
+void CDovraWnd::OnKillFocus(CWnd*)
 {
-    DestroyCaret();
+    ::DestroyCaret();
     m_has_focus = false;
-    InvalidateRect(Hwnd(), nullptr, TRUE);
+    ::InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
 }
 
 } // namespace dovra_wnd

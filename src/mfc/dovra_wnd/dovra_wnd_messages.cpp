@@ -1,65 +1,68 @@
-// Message dispatch of the hex view.
+// Window class, creation and message map of the hex view.
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
-#include <windowsx.h>
+#include "classlib/resource.h"
 
 namespace tarno {
 namespace mfc {
 namespace dovra_wnd {
 
-LRESULT CALLBACK CDovraWnd::StaticProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+BEGIN_MESSAGE_MAP(CDovraWnd, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_GETDLGCODE()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+void CDovraWnd::RegisterWindowClass()
 {
-    CDovraWnd* self = reinterpret_cast<CDovraWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<CDovraWnd*>(reinterpret_cast<CREATESTRUCTA*>(lparam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->m_hWnd = hwnd;
-    }
-    if (!self) return DefWindowProcA(hwnd, message, wparam, lparam);
-    LRESULT result = self->WindowProc(message, wparam, lparam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        self->m_hWnd = nullptr;
-    }
-    return result;
+    WNDCLASSA wc = {};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = ::DefWindowProcA; // the class library subclasses every window it creates
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = class_name;
+    if (!register_window_class(wc)) throw_resource_exception();
 }
 
-bool CDovraWnd::Create(DWORD ex_style, DWORD style, const RECT& rect, HWND parent, UINT id)
+bool CDovraWnd::Create(DWORD ex_style, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    if (!RegisterWindowClass()) return false;
-    HWND hwnd = CreateWindowExA(ex_style, class_name, "dovra", style, rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                GetModuleHandleA(nullptr), this);
-    if (!hwnd) return false;
-    PreSubclassWindow();
-    return true;
+    RegisterWindowClass();
+    return CreateEx(ex_style, class_name, "dovra", style, rect, parent, id) != FALSE;
+}
+
+bool CDovraWnd::CreateFromDlgItem(CWnd* dialog, int id)
+{
+    if (!dialog) return false;
+    HWND item = ::GetDlgItem(dialog->GetSafeHwnd(), id);
+    if (!item) return false;
+    RECT rc;
+    ::GetWindowRect(item, &rc);
+    MapWindowPoints(nullptr, dialog->GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
+    ::DestroyWindow(item);
+    return Create(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, rc, dialog,
+                  static_cast<UINT>(id));
 }
 
 void CDovraWnd::PreSubclassWindow() { ApplyFont(); }
 
-LRESULT CDovraWnd::WindowProc(UINT message, WPARAM wparam, LPARAM lparam)
-{
-    switch (message) {
-    case WM_PAINT: OnPaint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_SIZE: OnSize(); return 0;
-    case WM_VSCROLL: OnVScroll(LOWORD(wparam)); return 0;
-    case WM_HSCROLL: OnHScroll(LOWORD(wparam)); return 0;
-    case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
-    case WM_GETDLGCODE: return 0x87;
-    case WM_KEYDOWN: OnKeyDown(static_cast<unsigned>(wparam)); return 0;
-    case WM_CHAR: OnChar(static_cast<unsigned>(wparam)); return 0;
-    case WM_SETFOCUS: OnSetFocus(); return 0;
-    case WM_KILLFOCUS: OnKillFocus(); return 0;
-    case WM_LBUTTONDOWN: OnLButtonDown(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
-    case WM_LBUTTONUP: OnLButtonUp(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
-    case WM_TIMER: OnTimer(wparam); return 0;
-    case WM_MOUSEWHEEL: OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wparam)); return 0;
-    default: return DefWindowProcA(m_hWnd, message, wparam, lparam);
-    }
-}
+BOOL CDovraWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+UINT CDovraWnd::OnGetDlgCode() { return 0x87; }
 
 } // namespace dovra_wnd
 } // namespace mfc

@@ -57,13 +57,9 @@ view_layout CDovraWnd::Layout() const
 
 void CDovraWnd::ApplyFont()
 {
-    HWND hwnd = Hwnd();
-    if (m_font) DeleteObject(m_font);
-    HDC screen = GetDC(nullptr);
-    int height = -MulDiv(m_font_size, GetDeviceCaps(screen, LOGPIXELSY), 720);
-    ReleaseDC(nullptr, screen);
-    m_font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, m_font_face.c_str());
+    HWND hwnd = GetSafeHwnd();
+    m_font.DeleteObject();
+    m_font.CreatePointFont(m_font_size, m_font_face.c_str());
     m_cursor.SetIndex(0, false);
     Notify(HVN_CURSOR_MOVED);
     SetEditMode(m_edit_mode);
@@ -71,7 +67,7 @@ void CDovraWnd::ApplyFont()
     SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
     if (!m_accelerators) m_accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1961));
     HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, m_font);
+    HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(m_font));
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
@@ -83,10 +79,10 @@ void CDovraWnd::ApplyFont()
 
 void CDovraWnd::RecalcLayout()
 {
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (!hwnd) return;
     RECT client;
-    GetClientRect(hwnd, &client);
+    ::GetClientRect(hwnd, &client);
     const unsigned old_rows = m_rows;
     SetGeometry(m_columns, Layout().FitRows(client.bottom, m_data->GetCapacity()));
     m_total_width = Layout().TotalWidth();
@@ -99,7 +95,7 @@ void CDovraWnd::RecalcLayout()
 
 void CDovraWnd::UpdateScrollBars(bool repaint)
 {
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (!hwnd) return;
     UpdateCaret();
     const unsigned used = m_data->GetSize();
@@ -111,24 +107,24 @@ void CDovraWnd::UpdateScrollBars(bool repaint)
     si.nMax = used ? static_cast<int>((used - 1) / columns) : 0;
     si.nPage = m_rows;
     si.nPos = static_cast<int>(m_top / columns);
-    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    ::SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
     si.nMax = m_total_width;
     si.nPage = static_cast<UINT>(std::max(0, m_client_width));
     si.nPos = m_horz_position;
-    SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
-    if (repaint) UpdateWindow(hwnd);
+    ::SetScrollInfo(hwnd, SB_HORZ, &si, TRUE);
+    if (repaint) ::UpdateWindow(hwnd);
 }
 
 void CDovraWnd::UpdateCaret()
 {
-    HWND hwnd = Hwnd();
-    if (!hwnd || GetFocus() != hwnd) return;
+    HWND hwnd = GetSafeHwnd();
+    if (!hwnd || ::GetFocus() != hwnd) return;
     const view_layout l = Layout();
     int x = m_cursor_pane == 0 ? l.CellX(m_cursor.column) + (m_cursor.low_nibble ? m_char_width : 0)
                                : l.CharX(m_cursor.column);
     m_caret_x = x - m_horz_position;
     m_caret_y = l.RowTop(m_cursor.row);
-    SetCaretPos(m_caret_x, m_caret_y);
+    ::SetCaretPos(m_caret_x, m_caret_y);
     unsigned index = m_cursor.Index();
     unsigned previous = m_cursor.previous_row * m_cursor.columns + m_cursor.previous_column;
     InvalidateRange(index, index);
@@ -150,7 +146,7 @@ int CDovraWnd::CaretWidth() const
 
 void CDovraWnd::CreateCursorCaret()
 {
-    if (Hwnd()) CreateCaret(Hwnd(), nullptr, CaretWidth(), std::max(1, m_line_height));
+    if (GetSafeHwnd()) ::CreateCaret(GetSafeHwnd(), nullptr, CaretWidth(), std::max(1, m_line_height));
 }
 
 bool CDovraWnd::ScrollCursorIntoViewHorz(unsigned position)
@@ -171,9 +167,9 @@ bool CDovraWnd::ScrollCursorIntoViewHorz(unsigned position)
 
 void CDovraWnd::ScrollPixels(int dx, int dy, const RECT& band)
 {
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     // Pending invalid parts must be painted before pixels move, or they would move unpainted.
-    UpdateWindow(hwnd);
+    ::UpdateWindow(hwnd);
     HDC dc = GetDC(hwnd);
     HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
     ScrollDC(dc, dx, dy, &band, &band, uncovered, nullptr);
@@ -189,9 +185,9 @@ bool CDovraWnd::ScrollDown(unsigned lines)
                                    m_data->IsEditable());
     if (top <= m_top) return false;
     const unsigned moved = (top - m_top) / columns;
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (hwnd) {
-        HideCaret(hwnd);
+        ::HideCaret(hwnd);
         const view_layout l = Layout();
         RECT band = {0, l.DataTop(), m_client_width, l.DataBottom()};
         ScrollPixels(0, -static_cast<int>(moved) * l.LinePitch(), band);
@@ -207,7 +203,7 @@ bool CDovraWnd::ScrollDown(unsigned lines)
     }
     if (hwnd) {
         UpdateScrollBars(true);
-        ShowCaret(hwnd);
+        ::ShowCaret(hwnd);
     }
     OnViewChanged();
     return true;
@@ -220,9 +216,9 @@ bool CDovraWnd::ScrollUp(unsigned lines)
     const unsigned top = scroll_up_top(m_top, lines, columns);
     if (top >= m_top) return false;
     const unsigned moved = (m_top - top) / columns;
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (hwnd) {
-        HideCaret(hwnd);
+        ::HideCaret(hwnd);
         const view_layout l = Layout();
         RECT band = {0, l.DataTop(), m_client_width, l.DataBottom()};
         ScrollPixels(0, static_cast<int>(moved) * l.LinePitch(), band);
@@ -237,7 +233,7 @@ bool CDovraWnd::ScrollUp(unsigned lines)
     }
     if (hwnd) {
         UpdateScrollBars(true);
-        ShowCaret(hwnd);
+        ::ShowCaret(hwnd);
     }
     OnViewChanged();
     return true;
@@ -254,14 +250,14 @@ bool CDovraWnd::ScrollRight(unsigned steps)
         shift += d;
     }
     if (shift == 0) return false;
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (hwnd) {
-        HideCaret(hwnd);
+        ::HideCaret(hwnd);
         const view_layout l = Layout();
         RECT band = {0, m_top_margin, m_client_width, l.DataBottom() + 1};
         ScrollPixels(-shift, 0, band);
         UpdateScrollBars(true);
-        ShowCaret(hwnd);
+        ::ShowCaret(hwnd);
     }
     OnViewChanged();
     return true;
@@ -276,24 +272,24 @@ bool CDovraWnd::ScrollLeft(unsigned steps)
         m_horz_position -= d;
         shift += d;
     }
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     if (hwnd) {
-        HideCaret(hwnd);
+        ::HideCaret(hwnd);
         const view_layout l = Layout();
         RECT band = {0, m_top_margin, m_client_width, l.DataBottom() + 1};
         ScrollPixels(shift, 0, band);
         UpdateScrollBars(true);
-        ShowCaret(hwnd);
+        ::ShowCaret(hwnd);
     }
     OnViewChanged();
     return true;
 }
 
-void CDovraWnd::OnVScroll(int code)
+void CDovraWnd::OnVScroll(UINT code, UINT, CWnd*)
 {
     if (m_edit_mode & HVM_DISABLED) return;
-    HWND hwnd = Hwnd();
-    SetFocus(hwnd);
+    HWND hwnd = GetSafeHwnd();
+    ::SetFocus(hwnd);
     const unsigned page = std::max(1u, m_rows / 2);
     switch (code) {
     case SB_LINEUP: ScrollUp(1); break;
@@ -305,7 +301,7 @@ void CDovraWnd::OnVScroll(int code)
         SCROLLINFO si = {};
         si.cbSize = sizeof si;
         si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd, SB_VERT, &si);
+        ::GetScrollInfo(hwnd, SB_VERT, &si);
         unsigned long long top = static_cast<unsigned long long>(std::max(0, si.nTrackPos)) * m_columns;
         SetTopOffset(static_cast<unsigned>(std::min<unsigned long long>(top, 0xFFFFFFFFu)), true);
         Notify(HVN_CURSOR_MOVED);
@@ -317,11 +313,11 @@ void CDovraWnd::OnVScroll(int code)
     }
 }
 
-void CDovraWnd::OnHScroll(int code)
+void CDovraWnd::OnHScroll(UINT code, UINT, CWnd*)
 {
     if (m_edit_mode & HVM_DISABLED) return;
-    HWND hwnd = Hwnd();
-    SetFocus(hwnd);
+    HWND hwnd = GetSafeHwnd();
+    ::SetFocus(hwnd);
     switch (code) {
     case SB_LINELEFT: ScrollLeft(1); break;
     case SB_LINERIGHT: ScrollRight(1); break;
@@ -331,9 +327,9 @@ void CDovraWnd::OnHScroll(int code)
         SCROLLINFO si = {};
         si.cbSize = sizeof si;
         si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd, SB_HORZ, &si);
+        ::GetScrollInfo(hwnd, SB_HORZ, &si);
         m_horz_position = std::max(0, si.nTrackPos);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        ::InvalidateRect(hwnd, nullptr, FALSE);
         UpdateScrollBars(false);
         break;
     }
@@ -343,19 +339,23 @@ void CDovraWnd::OnHScroll(int code)
     }
 }
 
-void CDovraWnd::OnSize() { RecalcLayout(); }
+void CDovraWnd::OnSize(UINT, int, int) { RecalcLayout(); }
 
-void CDovraWnd::OnSysColorChange() { SetDefaultColors(); }
+void CDovraWnd::OnSysColorChange()
+{
+    SetDefaultColors();
+    if (GetSafeHwnd()) Invalidate(FALSE);
+}
 
 // ---- painting ----
 
 void CDovraWnd::OnPaint()
 {
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
-    GetClientRect(hwnd, &client);
+    ::GetClientRect(hwnd, &client);
     const int width = client.right + m_horz_position;
     const int height = client.bottom;
     if (width > 0 && height > 0) {
@@ -379,9 +379,9 @@ COLORREF CDovraWnd::BackColor() const
 
 void CDovraWnd::PaintView(HDC dc)
 {
-    HWND hwnd = Hwnd();
+    HWND hwnd = GetSafeHwnd();
     RECT client = {0, 0, 0, 0};
-    if (hwnd) GetClientRect(hwnd, &client);
+    if (hwnd) ::GetClientRect(hwnd, &client);
     const int cw = m_char_width;
     const int lh = m_line_height;
     RECT all = {0, 0, m_horz_position + client.right, client.bottom};
@@ -392,7 +392,7 @@ void CDovraWnd::PaintView(HDC dc)
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
     }
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old_font = SelectObject(dc, m_font ? m_font : GetStockObject(SYSTEM_FIXED_FONT));
+    HGDIOBJ old_font = SelectObject(dc, m_font.GetSafeHandle() ? m_font.GetSafeHandle() : GetStockObject(SYSTEM_FIXED_FONT));
 
     if (m_edit_mode & HVM_DISABLED) {
         char buffer[64];
@@ -446,7 +446,7 @@ void CDovraWnd::PaintView(HDC dc)
     }
 
     const unsigned visible = GetVisibleByteCount();
-    const bool focused = hwnd && GetFocus() == hwnd;
+    const bool focused = hwnd && ::GetFocus() == hwnd;
     std::vector<COLORREF> colors;
     if (visible) {
         colors.assign(visible, m_colors[color_text]);

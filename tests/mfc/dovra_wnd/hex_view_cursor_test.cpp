@@ -23,7 +23,7 @@ TEST_F(HexViewTest, GeometryFitsTheWindow)
     EXPECT_EQ(view.m_address_digits, 4); // capacity 256
     SCROLLINFO si = {sizeof si, SIF_ALL};
     Fill(pattern(256));
-    GetScrollInfo(view.Hwnd(), SB_VERT, &si);
+    GetScrollInfo(view.GetSafeHwnd(), SB_VERT, &si);
     EXPECT_EQ(si.nMax, 15);
     EXPECT_EQ(si.nPage, 8u);
     EXPECT_EQ(si.nPos, 0);
@@ -55,7 +55,7 @@ TEST_F(HexViewTest, SetCursorPosTopOffsetTable)
         EXPECT_EQ(log[0].cursor, std::min(t.p, 0xFFFu));
         EXPECT_EQ(log[0].top, t.want_top);
         SCROLLINFO si = {sizeof si, SIF_POS};
-        GetScrollInfo(view.Hwnd(), SB_VERT, &si);
+        GetScrollInfo(view.GetSafeHwnd(), SB_VERT, &si);
         EXPECT_EQ(static_cast<unsigned>(si.nPos), t.want_top / 16);
     }
 }
@@ -312,7 +312,7 @@ TEST_F(HexViewTest, EnterEscapeAndTab)
     EXPECT_EQ(Codes(), std::vector<unsigned>{HVN_RETURN});
     EXPECT_FALSE(view.m_selection.shown);
     EXPECT_EQ(Bytes(), pattern(64));
-    EXPECT_EQ(SendMessageA(view.Hwnd(), WM_GETDLGCODE, 0, 0), 0x87);
+    EXPECT_EQ(SendMessageA(view.GetSafeHwnd(), WM_GETDLGCODE, 0, 0), 0x87);
 }
 
 TEST_F(HexViewTest, ScrollingMovesTheTopAndKeepsTheCursorOnItsByte)
@@ -345,11 +345,11 @@ TEST_F(HexViewTest, ScrollingMovesTheTopAndKeepsTheCursorOnItsByte)
 TEST_F(HexViewTest, MouseWheelScrollsAtLeastOneLine)
 {
     Fill(pattern(256));
-    SendMessageA(view.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    SendMessageA(view.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
     EXPECT_EQ(view.m_top, 0x10u);
-    SendMessageA(view.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
+    SendMessageA(view.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
     EXPECT_EQ(view.m_top, 0x40u);
-    SendMessageA(view.Hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+    SendMessageA(view.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
     EXPECT_EQ(view.m_top, 0x30u);
 }
 
@@ -361,14 +361,14 @@ TEST_F(HexViewTest, ThumbTrackUsesTheFullTrackPosition)
     view.m_memory.Reallocate(0x2000000, nullptr, 0x2000000);
     view.SetData(&view.m_memory, false);
     SCROLLINFO si = {sizeof si, SIF_RANGE};
-    GetScrollInfo(view.Hwnd(), SB_VERT, &si);
+    GetScrollInfo(view.GetSafeHwnd(), SB_VERT, &si);
     ASSERT_EQ(si.nMax, 0x1FFFFF);
     // Wine reports the track position only while the thumb is dragged; set it as the bar would.
     si.fMask = SIF_POS;
     si.nPos = 0x123456;
-    SetScrollInfo(view.Hwnd(), SB_VERT, &si, FALSE);
+    SetScrollInfo(view.GetSafeHwnd(), SB_VERT, &si, FALSE);
     log.clear();
-    SendMessageA(view.Hwnd(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0x3456), 0);
+    SendMessageA(view.GetSafeHwnd(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0x3456), 0);
     EXPECT_EQ(view.m_top, 0x1234560u);
     EXPECT_EQ(Codes(), std::vector<unsigned>{HVN_CURSOR_MOVED});
     EXPECT_EQ(log[0].top, 0x1234560u);
@@ -402,9 +402,9 @@ TEST_F(HexViewTest, DragSelectsAndShiftClickExtends)
 {
     Fill(pattern(64));
     POINT a = HexPoint(3), b = HexPoint(0x14);
-    SendMessageA(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
-    SendMessageA(view.Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
-    SendMessageA(view.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    SendMessageA(view.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
     EXPECT_TRUE(view.m_selection.shown);
     EXPECT_EQ(view.m_selection.First(), 3u);
     EXPECT_EQ(view.m_selection.Last(), 0x14u);
@@ -444,8 +444,8 @@ TEST_F(HexViewTest, GeometryChangeKeepsTheCursorInTheGrid)
     Fill(pattern(256));
     view.SetCursorPos(0x7E, true);
     RECT window;
-    GetWindowRect(view.Hwnd(), &window);
-    SetWindowPos(view.Hwnd(), nullptr, 0, 0, window.right - window.left, (window.bottom - window.top) / 2,
+    GetWindowRect(view.GetSafeHwnd(), &window);
+    SetWindowPos(view.GetSafeHwnd(), nullptr, 0, 0, window.right - window.left, (window.bottom - window.top) / 2,
                  SWP_NOMOVE | SWP_NOZORDER);
     ASSERT_LT(view.m_rows, 8u);
     EXPECT_LT(view.m_cursor.Index(), view.m_rows * view.m_columns);

@@ -2,73 +2,41 @@
 
 #include "test_support.h"
 
-HWND HexViewTest::host_ = nullptr;
-std::vector<notification>* HexViewTest::log_ = nullptr;
-tarno::mfc::dovra_wnd::CDovraWnd* HexViewTest::view_of_log_ = nullptr;
-
-namespace {
-
-LRESULT CALLBACK host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-
-} // namespace
-
-struct host_access : HexViewTest {
-    static void record(const NMHDR* nm)
-    {
-        if (log_ && view_of_log_ && nm->hwndFrom == view_of_log_->Hwnd())
-            log_->push_back({nm->code, view_of_log_->GetCursorPos(), view_of_log_->m_top});
-    }
-};
-
-namespace {
-
-LRESULT CALLBACK host_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == WM_NOTIFY) {
-        host_access::record(reinterpret_cast<const NMHDR*>(lparam));
-        return 0;
-    }
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
-} // namespace
+CTestHost* HexViewTest::host_ = nullptr;
 
 void HexViewTest::SetUpTestSuite()
 {
     // One host for all tests: destroying a top-level window costs seconds under Wine.
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = host_proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "hex_view_test_host";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    RegisterClassA(&wc);
-    host_ = CreateWindowExA(0, wc.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
-                            wc.hInstance, nullptr);
+    host_ = new CTestHost;
+    host_->CreateHost(1000, 800, true);
 }
 
 void HexViewTest::TearDownTestSuite()
 {
-    DestroyWindow(host_);
+    host_->DestroyWindow();
+    delete host_;
     host_ = nullptr;
 }
 
 void HexViewTest::SetUp()
 {
-    ASSERT_TRUE(host_);
-    log_ = &log;
-    view_of_log_ = &view;
+    ASSERT_TRUE(host_ && host_->GetSafeHwnd());
+    host_->on_notify = [this](NMHDR* nm) -> LRESULT {
+        if (nm->hwndFrom == view.GetSafeHwnd()) log.push_back({nm->code, view.GetCursorPos(), view.m_top});
+        return 0;
+    };
     RECT rc = {10, 10, 10 + width, 10 + 200};
     ASSERT_TRUE(view.Create(0, WS_CHILD | WS_VISIBLE | WS_VSCROLL, rc, host_, 1001));
     // Exactly 8 rows, whatever the font measures.
     RECT client;
-    GetClientRect(view.Hwnd(), &client);
+    ::GetClientRect(view.GetSafeHwnd(), &client);
     RECT window;
-    GetWindowRect(view.Hwnd(), &window);
+    ::GetWindowRect(view.GetSafeHwnd(), &window);
     const tarno::mfc::dovra_wnd::view_layout l = view.Layout();
     height = l.RowTop(8) + view.m_top_margin;
-    SetWindowPos(view.Hwnd(), nullptr, 0, 0, window.right - window.left,
-                 (window.bottom - window.top) - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
-    SetFocus(view.Hwnd());
+    ::SetWindowPos(view.GetSafeHwnd(), nullptr, 0, 0, window.right - window.left,
+                   (window.bottom - window.top) - client.bottom + height, SWP_NOMOVE | SWP_NOZORDER);
+    ::SetFocus(view.GetSafeHwnd());
     testing_support::pump_messages();
     log.clear();
 }
@@ -79,9 +47,8 @@ void HexViewTest::TearDown()
     GetKeyboardState(keys);
     keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
-    if (view.Hwnd()) DestroyWindow(view.Hwnd());
-    log_ = nullptr;
-    view_of_log_ = nullptr;
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    host_->on_notify = nullptr;
     testing_support::pump_messages();
 }
 
@@ -92,14 +59,14 @@ void HexViewTest::Key(unsigned vk, bool shift, bool ctrl)
     keys[VK_SHIFT] = shift ? 0x80 : 0;
     keys[VK_CONTROL] = ctrl ? 0x80 : 0;
     SetKeyboardState(keys);
-    SendMessageA(view.Hwnd(), WM_KEYDOWN, vk, 1);
+    SendMessageA(view.GetSafeHwnd(), WM_KEYDOWN, vk, 1);
     keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
     SetKeyboardState(keys);
 }
 
 void HexViewTest::Type(const std::string& chars)
 {
-    for (char c : chars) SendMessageA(view.Hwnd(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    for (char c : chars) SendMessageA(view.GetSafeHwnd(), WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
 void HexViewTest::Click(int x, int y, bool shift)
@@ -108,8 +75,8 @@ void HexViewTest::Click(int x, int y, bool shift)
     GetKeyboardState(keys);
     keys[VK_SHIFT] = shift ? 0x80 : 0;
     SetKeyboardState(keys);
-    SendMessageA(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(view.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
 }
@@ -117,10 +84,10 @@ void HexViewTest::Click(int x, int y, bool shift)
 void HexViewTest::DoubleClick(int x, int y)
 {
     // The system's order: down, up, double-click, up.
-    SendMessageA(view.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(view.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    SendMessageA(view.Hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(view.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 POINT HexViewTest::HexPoint(unsigned index, bool low) const

@@ -1,6 +1,7 @@
 // A visible host window with one hex view child; the host records every
 // notification together with the cursor position and top offset it saw.
 #pragma once
+#include "classlib/test_host.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,7 @@ protected:
     // Undoes every journalled change; the data must then equal `original`.
     void ExpectUndoRestores(const std::string& original);
 
-    static HWND host_;
-    static std::vector<notification>* log_;
-    static CDovraWnd* view_of_log_;
+    static CTestHost* host_;
     CDovraWnd view;
     std::vector<notification> log;
     int width = 700;
