@@ -1,0 +1,28 @@
+#include "mfc/dovra_wnd/command_insert_fit.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarno::mfc::dovra_wnd;
+
+TEST(CommandInsertFit, Table)
+{
+    struct Case {
+        unsigned used, capacity, position, length;
+        bool fits;
+    } cases[] = {
+        {8, 10, 0, 2, true},            // fills the buffer exactly
+        {8, 10, 0, 3, false},
+        {8, 10, 8, 2, true},            // append
+        {0, 10, 9, 1, true},            // past the used size: the gap is filled first
+        {0, 10, 9, 2, false},
+        {0, 10, 10, 1, false},
+        {5, 10, 2, 0, false},           // nothing to insert
+        {0, 0, 0, 1, false},            // no buffer
+        {0xFFFFFFF0u, 0xFFFFFFFFu, 0, 0x20, false}, // no wrap-around
+        {0, 0xFFFFFFFFu, 0xFFFFFFF0u, 0x10, false},
+        {0, 0xFFFFFFFFu, 0xFFFFFFEFu, 0x10, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(command_insert_fits(c.used, c.capacity, c.position, c.length), c.fits)
+            << c.used << " " << c.capacity << " " << c.position << " " << c.length;
+}
