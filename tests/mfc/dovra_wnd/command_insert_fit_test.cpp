@@ -26,3 +26,28 @@ TEST(CommandInsertFit, Table)
         EXPECT_EQ(command_insert_fits(c.used, c.capacity, c.position, c.length), c.fits)
             << c.used << " " << c.capacity << " " << c.position << " " << c.length;
 }
+
+TEST(CommandInsertFit, PasteOverTheSelection)
+{
+    struct Case {
+        unsigned used, capacity;
+        bool selection;
+        unsigned first, last, cursor, length;
+        bool fits;
+        unsigned position;
+    } cases[] = {
+        {10, 10, false, 0, 0, 4, 1, false, 4},          // full buffer, no selection
+        {10, 10, true, 2, 4, 9, 3, true, 2},            // three bytes replace three
+        {10, 10, true, 4, 2, 9, 4, false, 2},           // reversed ends; one byte too many
+        {10, 12, true, 8, 0xFFFFFFFFu, 0, 4, true, 8},  // selection end past the data
+        {10, 10, true, 12, 14, 0, 1, false, 12},        // selection past the data removes nothing
+        {0, 16, false, 0, 0, 3, 2, true, 3},            // cursor past the used size
+    };
+    for (const Case& c : cases) {
+        unsigned position = 0xDEAD;
+        EXPECT_EQ(command_paste_fits(c.used, c.capacity, c.selection, c.first, c.last, c.cursor, c.length, position),
+                  c.fits)
+            << c.used << " " << c.first << ".." << c.last;
+        EXPECT_EQ(position, c.position);
+    }
+}
