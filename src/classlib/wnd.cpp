@@ -277,6 +277,12 @@ BOOL CWnd::CreateEx(DWORD ex_style, const char* class_name, const char* window_n
     return window != nullptr && m_hWnd == window;
 }
 
+HWND CWnd::create_attached(HWND parent, const std::function<HWND()>& create)
+{
+    creation_scope scope(this, parent);
+    return create();
+}
+
 BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd)

@@ -10,6 +10,7 @@
 // runs only when its update handler (ON_UPDATE_COMMAND_UI) leaves it enabled.
 #pragma once
 #include <windows.h>
+#include <functional>
 
 #include "classlib/geometry.h"
 #include "classlib/message_map.h"
@@ -207,6 +208,10 @@ protected:
     BOOL ReflectChildNotify(UINT message, WPARAM wp, LPARAM lp, LRESULT* result);
     // Offers the current WM_COMMAND/WM_NOTIFY/WM_DRAWITEM to child's own object.
     static BOOL ReflectLastMsg(HWND child, UINT message, WPARAM wp, LPARAM lp, LRESULT* result);
+
+    // Runs create() while this object waits to be attached to the first
+    // window created with the given parent (dialogs, property sheets).
+    HWND create_attached(HWND parent, const std::function<HWND()>& create);
 
     WNDPROC m_pfnSuper = nullptr;
 
