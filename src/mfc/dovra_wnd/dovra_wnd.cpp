@@ -3,7 +3,7 @@
 
 #include "mfc/dovra_wnd/view_arithmetic.h"
 #include "classlib/resource.h"
-#include "mfc/dovra_wnd/dovra_wnd_resource_ids.h"
+#include "mfc/dovra_wnd/command_ids.h"
 #include "misc/calc.h"
 #include "misc/charset.h"
 
@@ -31,8 +31,8 @@ std::string resource_text(UINT id, const char* fallback)
 
 CDovraWnd::CDovraWnd() : m_memory(256), m_data(&m_memory)
 {
-    m_font_face = resource_text(IDS_DOVRA_WND_FONT_FACE, "FixedSys").c_str();
-    m_font_size = std::atoi(resource_text(IDS_DOVRA_WND_FONT_SIZE, "140").c_str());
+    m_font_face = resource_text(IDS_HV_FONT_FACE, "FixedSys").c_str();
+    m_font_size = std::atoi(resource_text(IDS_HV_FONT_SIZE, "140").c_str());
     if (m_font_size <= 0) m_font_size = 140;
     m_memory.undo_enabled = true;
     m_selection.kind = HIGHLIGHT_SELECTION;

@@ -4,7 +4,7 @@
 #include "mfc/dovra_wnd/char_text.h"
 #include "mfc/dovra_wnd/view_arithmetic.h"
 #include "classlib/resource.h"
-#include "mfc/dovra_wnd/dovra_wnd_resource_ids.h"
+#include "mfc/dovra_wnd/command_ids.h"
 #include "misc/charset.h"
 
 #include <imm.h>
@@ -85,7 +85,7 @@ void CDovraWnd::ApplyFont()
     if (!hwnd) return;
     SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS);
     if (!m_accelerators)
-        m_accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_DOVRA_WND_ACCELERATORS));
+        m_accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_HV_COMMANDS));
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(m_font));
     TEXTMETRICA tm;
@@ -409,7 +409,7 @@ void CDovraWnd::PaintView(HDC dc)
 
     if (m_edit_mode & HVM_DISABLED) {
         std::string text;
-        if (!load_resource_string(IDS_DOVRA_WND_DISABLED, text)) text = disabled_text_ja;
+        if (!load_resource_string(IDS_HV_DISABLED, text)) text = disabled_text_ja;
         SIZE size;
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
         TEXTMETRICA tm;

@@ -1,0 +1,54 @@
+// One replace command over the data: finds the matches of the pattern one after
+// the other and replaces them on request. The window part selects each match,
+// asks the user when it must, and reports the end.
+//
+// The run only ever finds matches made of bytes that were in the data when it
+// began: forward it resumes behind the inserted replacement, upward below the
+// replaced match. So it ends even when the replacement contains the pattern, and
+// it replaces at most the matches that existed at its start.
+#pragma once
+#include "xdata/xdt_edit.h"
+
+namespace tarno {
+namespace mfc {
+namespace dovra_wnd {
+
+enum class replace_result {
+    replaced,
+    no_room,  // the replacement does not fit the buffer; the data is unchanged
+    no_match, // no match is pending (or the data no longer holds it); nothing changed
+};
+
+class replace_run {
+public:
+    // Replace all covers the whole data: from its start, or upward from its end.
+    // Otherwise the first search starts at the cursor. The replace always looks
+    // for bytes equal to the pattern. The objects must outlive the run.
+    replace_run(xdata::XDtEdit& data, const xdata::XDtBase& pattern, const xdata::XDtBase& replacement,
+                bool upward, bool replace_all, unsigned cursor);
+
+    // The next match's start; false when none is left (an empty pattern finds
+    // nothing) or the run has ended.
+    bool FindNext(unsigned& match);
+    // Replaces the match FindNext gave last, journalled. An empty replacement
+    // deletes the match. After no_room the run has ended.
+    replace_result ReplaceMatch();
+
+    unsigned ReplacedCount() const { return replaced_; }
+
+private:
+    xdata::XDtEdit& data_;
+    const xdata::XDtBase& pattern_;
+    const xdata::XDtBase& replacement_;
+    bool forward_;
+    bool ended_ = false;
+    bool has_match_ = false;
+    unsigned position_;  // where the next search starts
+    unsigned match_ = 0; // the match FindNext gave last
+    unsigned replaced_ = 0;
+    unsigned bound_;     // no more disjoint matches than this fit the data at the start
+};
+
+} // namespace dovra_wnd
+} // namespace mfc
+} // namespace tarno

@@ -1,0 +1,136 @@
+#include "mfc/dovra_wnd/replace_run.h"
+
+#include "command_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarno::mfc::dovra_wnd;
+using tarno::xdata::XDtMem;
+
+namespace {
+
+struct replace_fixture {
+    XDtMem data, pattern, replacement;
+    replace_fixture(const bytes_t& d, const bytes_t& p, const bytes_t& r, unsigned capacity = 64)
+    {
+        load_bytes(data, d, capacity);
+        load_bytes(pattern, p, 16);
+        load_bytes(replacement, r, 16);
+        pattern.undo_enabled = replacement.undo_enabled = false;
+    }
+    // Replaces every match the run finds; the matches in the order found.
+    std::vector<unsigned> replace_every(bool upward, bool all, unsigned cursor)
+    {
+        replace_run run(data, pattern, replacement, upward, all, cursor);
+        std::vector<unsigned> found;
+        unsigned q = 0;
+        while (run.FindNext(q) && found.size() < 100) {
+            found.push_back(q);
+            EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+        }
+        EXPECT_EQ(run.ReplacedCount(), found.size());
+        return found;
+    }
+};
+
+} // namespace
+
+TEST(ReplaceRun, ConfirmedOneByOneFromTheCursor)
+{
+    replace_fixture f({0x41, 0x00, 0x41}, {0x41}, {0x42, 0x43});
+    replace_run run(f.data, f.pattern, f.replacement, false, false, 0);
+    unsigned q = 99;
+    ASSERT_TRUE(run.FindNext(q));
+    EXPECT_EQ(q, 0u);
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+    ASSERT_TRUE(run.FindNext(q));
+    EXPECT_EQ(q, 3u);
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+    EXPECT_FALSE(run.FindNext(q));
+    EXPECT_EQ(contents(f.data), (bytes_t{0x42, 0x43, 0x00, 0x42, 0x43}));
+    // Two journal records per replacement, undone one by one.
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(f.data.Undo());
+    EXPECT_FALSE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), (bytes_t{0x41, 0x00, 0x41}));
+}
+
+TEST(ReplaceRun, DirectionsStartsAndResumption)
+{
+    struct Case {
+        const char* name;
+        bytes_t data, pattern, replacement;
+        bool upward, all;
+        unsigned cursor;
+        std::vector<unsigned> found;
+        bytes_t result;
+    } cases[] = {
+        {"all forward starts at 0 whatever the cursor", {1, 0, 1, 0}, {1}, {2}, false, true, 3, {0, 2}, {2, 0, 2, 0}},
+        {"all upward covers the whole data from its end", {1, 0, 1, 0}, {1}, {2}, true, true, 0, {2, 0}, {2, 0, 2, 0}},
+        {"upward from the cursor", {1, 0, 1, 0, 1}, {1}, {2}, true, false, 3, {2, 0}, {2, 0, 2, 0, 1}},
+        {"forward from the cursor", {1, 0, 1, 0, 1}, {1}, {2}, false, false, 1, {2, 4}, {1, 0, 2, 0, 2}},
+        // The replacement holds the pattern: it is never found again.
+        {"all forward, pattern inside the replacement", {1, 1}, {1}, {1, 1}, false, true, 0, {0, 2}, {1, 1, 1, 1}},
+        {"all upward, pattern inside the replacement", {1, 1}, {1}, {1, 1}, true, true, 0, {1, 0}, {1, 1, 1, 1}},
+        {"all upward, pattern at the replacement's end", {0, 1, 0, 1}, {0, 1}, {7, 0, 1}, true, true, 0, {2, 0},
+         {7, 0, 1, 7, 0, 1}},
+        {"all upward, new match across the seam is not taken", {5, 5, 5}, {5, 5}, {5}, true, true, 0, {1},
+         {5, 5}},
+        {"overlapping matches forward", {5, 5, 5, 5, 5}, {5, 5}, {6}, false, true, 0, {0, 1}, {6, 6, 5}},
+        {"empty replacement deletes", {1, 2, 1, 2}, {1}, {}, false, true, 0, {0, 1}, {2, 2}},
+        {"nothing found", {0, 0}, {1}, {2}, false, true, 0, {}, {0, 0}},
+        {"pattern longer than the data", {1}, {1, 1}, {2}, false, true, 0, {}, {1}},
+        {"empty pattern finds nothing", {1}, {}, {2}, false, true, 0, {}, {1}},
+    };
+    for (const Case& c : cases) {
+        replace_fixture f(c.data, c.pattern, c.replacement);
+        EXPECT_EQ(f.replace_every(c.upward, c.all, c.cursor), c.found) << c.name;
+        EXPECT_EQ(contents(f.data), c.result) << c.name;
+    }
+}
+
+TEST(ReplaceRun, ReplacementThatDoesNotFitChangesNothing)
+{
+    // The third replacement would need a byte more than the capacity.
+    replace_fixture f({1, 0, 1, 0, 1}, {1}, {2, 2}, 7);
+    replace_run run(f.data, f.pattern, f.replacement, false, true, 0);
+    unsigned q = 0;
+    ASSERT_TRUE(run.FindNext(q));
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+    ASSERT_TRUE(run.FindNext(q));
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+    ASSERT_TRUE(run.FindNext(q));
+    EXPECT_EQ(q, 6u);
+    const bytes_t before = contents(f.data);
+    const int journal = f.data.GetUndoHistory().current_index();
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::no_room);
+    EXPECT_EQ(contents(f.data), before); // the match was not deleted
+    EXPECT_EQ(f.data.GetUndoHistory().current_index(), journal);
+    EXPECT_FALSE(run.FindNext(q)); // the run has ended
+    EXPECT_EQ(run.ReplacedCount(), 2u);
+}
+
+TEST(ReplaceRun, ReplaceWithoutAPendingMatchDoesNothing)
+{
+    replace_fixture f({1, 0}, {1}, {2});
+    replace_run run(f.data, f.pattern, f.replacement, false, false, 0);
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::no_match);
+    unsigned q = 0;
+    ASSERT_TRUE(run.FindNext(q));
+    f.data.DeleteRange(0, 1, false); // the data changed under the run
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::no_match);
+    EXPECT_EQ(f.data.GetSize(), 0u);
+}
+
+TEST(ReplaceRun, FindingAgainWithoutReplacingMovesOn)
+{
+    replace_fixture f({1, 1, 0, 1}, {1}, {2});
+    replace_run up(f.data, f.pattern, f.replacement, true, true, 0);
+    std::vector<unsigned> found;
+    unsigned q = 0;
+    while (up.FindNext(q) && found.size() < 10) found.push_back(q);
+    EXPECT_EQ(found, (std::vector<unsigned>{3, 1, 0}));
+    replace_run down(f.data, f.pattern, f.replacement, false, false, 1);
+    found.clear();
+    while (down.FindNext(q) && found.size() < 10) found.push_back(q);
+    EXPECT_EQ(found, (std::vector<unsigned>{1, 3}));
+}
