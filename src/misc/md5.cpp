@@ -1,4 +1,5 @@
 #include "misc/md5.h"
+#include "misc/digest_blocks.h"
 
 #include <cstring>
 
@@ -119,48 +120,12 @@ void md5_context::init()
 
 void md5_context::update(const void* data, uint32_t length)
 {
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint32_t used = count[0] & 63;
-    uint32_t low = count[0] + length;
-    if (low < count[0])
-        ++count[1];
-    count[0] = low;
-
-    if (used) {
-        uint32_t room = 64 - used;
-        if (length < room) {
-            std::memcpy(buffer + used, p, length);
-            return;
-        }
-        std::memcpy(buffer + used, p, room);
-        md5_block(state, buffer);
-        p += room;
-        length -= room;
-    }
-    for (; length >= 64; p += 64, length -= 64)
-        md5_block(state, p);
-    if (length)
-        std::memcpy(buffer, p, length);
+    digest_update(count, buffer, data, length, [this](const unsigned char* b) { md5_block(state, b); });
 }
 
 void md5_context::final(std::vector<unsigned char>& digest)
 {
-    uint32_t used = count[0] & 63;
-    uint32_t bits_low = count[0] << 3;
-    uint32_t bits_high = (count[1] << 3) | (count[0] >> 29);
-
-    buffer[used++] = 0x80;
-    if (used > 56) {
-        std::memset(buffer + used, 0, 64 - used);
-        md5_block(state, buffer);
-        used = 0;
-    }
-    std::memset(buffer + used, 0, 56 - used);
-    for (int i = 0; i < 4; ++i) {
-        buffer[56 + i] = static_cast<unsigned char>(bits_low >> (8 * i));
-        buffer[60 + i] = static_cast<unsigned char>(bits_high >> (8 * i));
-    }
-    md5_block(state, buffer);
+    digest_pad(count, buffer, false, [this](const unsigned char* b) { md5_block(state, b); });
 
     digest.resize(16);
     for (int i = 0; i < 16; ++i)

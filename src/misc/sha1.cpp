@@ -1,4 +1,5 @@
 #include "misc/sha1.h"
+#include "misc/digest_blocks.h"
 
 #include <cstring>
 
@@ -84,48 +85,12 @@ void sha1_context::init()
 
 void sha1_context::update(const void* data, uint32_t length)
 {
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint32_t used = count[0] & 63;
-    uint32_t low = count[0] + length;
-    if (low < count[0])
-        ++count[1];
-    count[0] = low;
-
-    if (used) {
-        uint32_t room = 64 - used;
-        if (length < room) {
-            std::memcpy(buffer + used, p, length);
-            return;
-        }
-        std::memcpy(buffer + used, p, room);
-        sha1_block(state, buffer);
-        p += room;
-        length -= room;
-    }
-    for (; length >= 64; p += 64, length -= 64)
-        sha1_block(state, p);
-    if (length)
-        std::memcpy(buffer, p, length);
+    digest_update(count, buffer, data, length, [this](const unsigned char* b) { sha1_block(state, b); });
 }
 
 void sha1_context::final(std::vector<unsigned char>& digest)
 {
-    uint32_t used = count[0] & 63;
-    uint32_t bits_low = count[0] << 3;
-    uint32_t bits_high = (count[1] << 3) | (count[0] >> 29);
-
-    buffer[used++] = 0x80;
-    if (used > 56) {
-        std::memset(buffer + used, 0, 64 - used);
-        sha1_block(state, buffer);
-        used = 0;
-    }
-    std::memset(buffer + used, 0, 56 - used);
-    for (int i = 0; i < 4; ++i) {
-        buffer[56 + i] = static_cast<unsigned char>(bits_high >> (24 - 8 * i));
-        buffer[60 + i] = static_cast<unsigned char>(bits_low >> (24 - 8 * i));
-    }
-    sha1_block(state, buffer);
+    digest_pad(count, buffer, true, [this](const unsigned char* b) { sha1_block(state, b); });
 
     digest.resize(20);
     for (int i = 0; i < 20; ++i)
