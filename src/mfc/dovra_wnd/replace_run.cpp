@@ -1,10 +1,39 @@
 #include "mfc/dovra_wnd/replace_run.h"
 
 #include "mfc/dovra_wnd/command_insert_fit.h"
+#include "xdata/xdt_mem.h"
+
+#include <cstring>
 
 namespace tarno {
 namespace mfc {
 namespace dovra_wnd {
+
+namespace {
+
+// An equal-length replacement written over the match, journalled as the delete and
+// the insert a ReplaceRange records, without moving the rest of the buffer: a
+// replace-all over large data with many matches stays linear.
+bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XDtBase& replacement)
+{
+    xdata::XDtMem* memory = dynamic_cast<xdata::XDtMem*>(&data);
+    const unsigned n = replacement.GetSize();
+    if (!memory || !memory->GetBuffer() || !replacement.GetData() || n > memory->GetSize() ||
+        position > memory->GetSize() - n)
+        return false;
+    unsigned char* target = memory->GetBuffer() + position;
+    if (memory->undo_enabled) {
+        xdata::undo_record removed, inserted;
+        removed.set_delete(position, target, n);
+        inserted.set_insert(position, replacement.GetData(), n);
+        memory->GetUndoHistory().push(std::move(removed));
+        memory->GetUndoHistory().push(std::move(inserted));
+    }
+    std::memmove(target, replacement.GetData(), n);
+    return true;
+}
+
+} // namespace
 
 replace_run::replace_run(xdata::XDtEdit& data, const xdata::XDtBase& pattern, const xdata::XDtBase& replacement,
                          bool upward, bool replace_all, unsigned cursor)
@@ -55,7 +84,7 @@ replace_result replace_run::ReplaceMatch()
     }
     if (r == 0)
         data_.DeleteRange(match_, last, true);
-    else
+    else if (r != n || !overwrite_in_place(data_, match_, replacement_))
         data_.ReplaceRange(match_, last, replacement_, true);
     ++replaced_;
     has_match_ = false;
