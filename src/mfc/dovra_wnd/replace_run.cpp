@@ -11,6 +11,27 @@ namespace dovra_wnd {
 
 namespace {
 
+// Short runs are journalled as they are: compressing a few bytes saves nothing and
+// costs a compressor set-up per match.
+const unsigned raw_journal_limit = 64;
+
+void journal_run(xdata::undo_record& record, xdata::undo_kind kind, unsigned position, const unsigned char* bytes,
+                 unsigned n)
+{
+    if (n == 1 || n > raw_journal_limit) {
+        if (kind == xdata::undo_kind::delete_block)
+            record.set_delete(position, bytes, n);
+        else
+            record.set_insert(position, bytes, n);
+        return;
+    }
+    record.kind = kind;
+    record.position = position;
+    record.payload.length = n;
+    record.payload.raw = true;
+    record.payload.bytes.assign(bytes, bytes + n);
+}
+
 // An equal-length replacement written over the match, journalled as the delete and
 // the insert a ReplaceRange records, without moving the rest of the buffer: a
 // replace-all over large data with many matches stays linear.
@@ -24,8 +45,8 @@ bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XD
     unsigned char* target = memory->GetBuffer() + position;
     if (memory->undo_enabled) {
         xdata::undo_record removed, inserted;
-        removed.set_delete(position, target, n);
-        inserted.set_insert(position, replacement.GetData(), n);
+        journal_run(removed, xdata::undo_kind::delete_block, position, target, n);
+        journal_run(inserted, xdata::undo_kind::insert_block, position, replacement.GetData(), n);
         memory->GetUndoHistory().push(std::move(removed));
         memory->GetUndoHistory().push(std::move(inserted));
     }
