@@ -1,5 +1,7 @@
 #include "dialog_script.h"
 
+#include <cstdlib>
+
 namespace dialog_script {
 
 namespace {
@@ -22,6 +24,13 @@ BOOL CALLBACK find_dialog(HWND window, LPARAM found)
 
 void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
 {
+    // For looking at a dialog: HEXVIEW_SHOW_DIALOG=seconds keeps each one open that long.
+    static DWORD shown_until = 0;
+    if (const char* seconds = std::getenv("HEXVIEW_SHOW_DIALOG")) {
+        if (shown_until == 0) shown_until = GetTickCount() + 1000 * std::atoi(seconds);
+        if (GetTickCount() < shown_until) return;
+        shown_until = 0;
+    }
     if (steps.empty()) return;
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), find_dialog, reinterpret_cast<LPARAM>(&dialog));
