@@ -76,6 +76,7 @@ void CDovraWnd::FlushHighlights(unsigned kind_mask)
         }
     }
     m_highlighted_pattern.Release();
+    m_highlight_key.Forget();
 }
 
 // ---- data ----
@@ -127,16 +128,17 @@ unsigned CDovraWnd::AssignData(const unsigned char* bytes, unsigned length)
     return m_data->GetSize();
 }
 
-void CDovraWnd::LoadFile(const char* path)
+bool CDovraWnd::LoadFile(const char* path)
 {
     int result = m_data->Load(path);
-    if (result == xdata::load_failed) return;
+    if (result == xdata::load_failed) return false;
     m_selection.shown = false;
     FlushHighlights(all_kinds);
     Notify(result == xdata::load_whole ? HVN_DATA_CHANGED
                                        : result == xdata::load_truncated ? HVN_LOADED_TRUNCATED : HVN_LOADED_PAGED);
     if (GetSafeHwnd() && ::GetFocus() != GetSafeHwnd()) ::SetFocus(GetSafeHwnd());
     SetCursorPos(0, false);
+    return true;
 }
 
 // ---- mode and format ----

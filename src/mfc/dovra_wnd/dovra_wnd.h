@@ -2,12 +2,14 @@
 // characters, keeps a nibble cursor, a selection and coloured highlights, edits in
 // insert and overwrite mode and tells its owner about every change (WM_NOTIFY).
 #pragma once
+#include "classlib/cmd_ui.h"
 #include "classlib/font.h"
 #include "classlib/wnd.h"
 #include "mfc/dovra_wnd/char_run.h"
 #include "mfc/dovra_wnd/hex_cursor.h"
 #include "mfc/dovra_wnd/hex_view_codes.h"
 #include "mfc/dovra_wnd/highlight_range.h"
+#include "mfc/dovra_wnd/search_matches.h"
 #include "mfc/dovra_wnd/view_layout.h"
 #include "xdata/xdt_map.h"
 #include "xdata/xdt_mem.h"
@@ -45,12 +47,15 @@ public:
     virtual CString GetDocumentName();
     virtual void OnViewChanged();
     virtual void FlushHighlights(unsigned kind_mask);
+    // Enables and checks the control's commands; other ids are left alone.
+    virtual void OnUpdateCommandUI(CCmdUI* ui);
 
     // ---- data ----
     void SetData(xdata::XDtBase* data, bool make_editable);
     void ReallocBuffer(unsigned capacity);
     unsigned AssignData(const unsigned char* bytes, unsigned length);
-    void LoadFile(const char* path);
+    // True when the file was loaded (whole, truncated or paged).
+    bool LoadFile(const char* path);
 
     // ---- mode and format ----
     void SetEditMode(unsigned mode);
@@ -117,6 +122,51 @@ public:
     // The edit-clear command: deletes the selection (cursor on its first byte).
     void OnEditClear();
 
+    // ---- editing, clipboard and file commands ----
+    // The text (Shift_JIS) as bytes of the current character mode.
+    bool TextToBytes(const char* text, std::vector<unsigned char>& bytes) const;
+    // Copy and copy with addresses answer whether the text reached the clipboard.
+    bool OnEditCopy();
+    bool OnEditCopyEx();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnSelectFrame();
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnFileSaveSelection();
+    bool SaveData(const char* path, bool selection_only);
+    bool SaveDataAs(bool selection_only);
+    void OnCharMode(UINT id);
+    void OnTogglePane();
+    // The context menu's pop-up, owned by the caller.
+    HMENU BuildContextMenu() const;
+    void OnContextMenu(CWnd* window, CPoint point);
+    void OnDropFiles(HDROP drop);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL system_menu);
+
+    // ---- printing ----
+    void OnFilePrint();
+    // Prints first..last (inclusive, limited to the data) on a device whose document
+    // has been started: pages with their headers, the last page ended. Answers the
+    // number of pages.
+    unsigned PrintRange(HDC dc, unsigned first, unsigned last);
+    void PrintPageHeader(HDC dc, int line_height, bool new_page);
+
+    // ---- search, jump and replace ----
+    bool FindNext(unsigned position, bool forward, bool silent, bool equal);
+    bool FindData(const xdata::XDtBase& pattern, bool silent);
+    bool FindText(const char* text);
+    void HighlightMatches(bool equal);
+    void OnFindNext();
+    void OnFindPrevious();
+    void OnJumpFindReplace(UINT id);
+    // The replace step of the dialog command, on the current pattern and replacement.
+    void ReplaceMatches();
+
     // ---- state (read and written by the application, its tools and scripts) ----
     std::vector<highlight_range*> m_highlights; // [0] is always the selection
     highlight_range m_selection;
@@ -158,6 +208,7 @@ public:
     bool m_equal_mode = true;
     bool m_replace_all = false;
     xdata::XDtMem m_highlighted_pattern;
+    search_highlight_key m_highlight_key; // the pattern and mode the match highlights stand for
     xdata::XDtMem m_replacement;
     xdata::XDtMem m_search_pattern;
     CString m_last_jump_text = "0x0000";
@@ -190,6 +241,10 @@ private:
     xdata::XDtEdit* EditableData() const;
     bool KeyDown(int key) const;
     COLORREF BackColor() const;
+    bool ImeOpen() const;
+    // The selection's bytes as the search pattern (find next and previous).
+    void PatternFromSelection();
+    void AddMatchHighlight(unsigned first, unsigned last);
     int CaretWidth() const;
     void PlaceCaretAfterMove();
     void FinishCursorKey();

@@ -153,11 +153,17 @@ void CDovraWnd::OnKeyDown(UINT key, UINT, UINT)
         break;
     case VK_PRIOR:
         // With Ctrl these are the search keys of the find commands.
-        if (ctrl) return;
+        if (ctrl) {
+            if (!(m_edit_mode & HVM_NO_SEARCH) && m_data->GetSize() && m_search_pattern.GetSize()) OnFindPrevious();
+            return;
+        }
         ScrollUp(std::max(1u, m_rows / 2));
         break;
     case VK_NEXT:
-        if (ctrl) return;
+        if (ctrl) {
+            if (!(m_edit_mode & HVM_NO_SEARCH) && m_data->GetSize() && m_search_pattern.GetSize()) OnFindNext();
+            return;
+        }
         ScrollDown(std::max(1u, m_rows / 2));
         break;
     case VK_INSERT:
@@ -240,6 +246,18 @@ void CDovraWnd::OnEditClear()
 
 // ---- typing ----
 
+bool CDovraWnd::ImeOpen() const
+{
+    bool open = false;
+    if (HWND hwnd = GetSafeHwnd()) {
+        if (HIMC imc = ImmGetContext(hwnd)) {
+            open = ImmGetOpenStatus(imc) != FALSE;
+            ImmReleaseContext(hwnd, imc);
+        }
+    }
+    return open;
+}
+
 bool CDovraWnd::SetNibble(unsigned value)
 {
     if (!IsEditable()) return false;
@@ -267,13 +285,7 @@ void CDovraWnd::OnChar(UINT code, UINT, UINT)
 {
     if (!IsEditable()) return;
     code &= 0xFF;
-    bool ime_open = false;
-    if (HWND hwnd = GetSafeHwnd()) {
-        if (HIMC imc = ImmGetContext(hwnd)) {
-            ime_open = ImmGetOpenStatus(imc) != FALSE;
-            ImmReleaseContext(hwnd, imc);
-        }
-    }
+    const bool ime_open = ImeOpen();
     if ((!ime_open && m_cursor_pane == 0) || code == 8 || code == 13) {
         int v = hex_value(code);
         if (v >= 0)

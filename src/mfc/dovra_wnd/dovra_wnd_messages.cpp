@@ -2,6 +2,7 @@
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include "classlib/resource.h"
+#include "mfc/dovra_wnd/command_ids.h"
 
 namespace tarno {
 namespace mfc {
@@ -25,6 +26,43 @@ BEGIN_MESSAGE_MAP(CDovraWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_TIMER()
     ON_WM_MOUSEWHEEL()
+    ON_WM_CONTEXTMENU()
+    ON_WM_DROPFILES()
+    ON_WM_INITMENUPOPUP()
+    // ---- commands ----
+    ON_COMMAND(ID_EDIT_CLEAR, OnEditClear)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_HV_SAVE_SELECTION, OnFileSaveSelection)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_HV_COPY_WITH_ADDRESS, OnEditCopyEx)
+    ON_COMMAND(ID_HV_TOGGLE_PANE, OnTogglePane)
+    ON_COMMAND(ID_HV_SELECT_FRAME, OnSelectFrame)
+    ON_COMMAND(ID_HV_FIND_NEXT, OnFindNext)
+    ON_COMMAND(ID_HV_FIND_PREVIOUS, OnFindPrevious)
+    ON_COMMAND_RANGE(ID_HV_JUMP, ID_HV_REPLACE, OnJumpFindReplace)
+    ON_COMMAND_RANGE(ID_HV_CHAR_ASCII, ID_HV_CHAR_GRADATION, OnCharMode)
+    // ---- their states ----
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CLEAR, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI(ID_HV_SAVE_SELECTION, OnUpdateCommandUI)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_HV_FIND_NEXT, ID_HV_CHAR_GRADATION, OnUpdateCommandUI)
 END_MESSAGE_MAP()
 
 void CDovraWnd::RegisterWindowClass()

@@ -1,10 +1,60 @@
 #include "mfc/dovra_wnd/replace_run.h"
 
 #include "mfc/dovra_wnd/command_insert_fit.h"
+#include "xdata/xdt_mem.h"
+
+#include <cstring>
 
 namespace tarno {
 namespace mfc {
 namespace dovra_wnd {
+
+namespace {
+
+// Short runs are journalled as they are: compressing a few bytes saves nothing and
+// costs a compressor set-up per match.
+const unsigned raw_journal_limit = 64;
+
+void journal_run(xdata::undo_record& record, xdata::undo_kind kind, unsigned position, const unsigned char* bytes,
+                 unsigned n)
+{
+    if (n == 1 || n > raw_journal_limit) {
+        if (kind == xdata::undo_kind::delete_block)
+            record.set_delete(position, bytes, n);
+        else
+            record.set_insert(position, bytes, n);
+        return;
+    }
+    record.kind = kind;
+    record.position = position;
+    record.payload.length = n;
+    record.payload.raw = true;
+    record.payload.bytes.assign(bytes, bytes + n);
+}
+
+// An equal-length replacement written over the match, journalled as the delete and
+// the insert a ReplaceRange records, without moving the rest of the buffer: a
+// replace-all over large data with many matches stays linear.
+bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XDtBase& replacement)
+{
+    xdata::XDtMem* memory = dynamic_cast<xdata::XDtMem*>(&data);
+    const unsigned n = replacement.GetSize();
+    if (!memory || !memory->GetBuffer() || !replacement.GetData() || n > memory->GetSize() ||
+        position > memory->GetSize() - n)
+        return false;
+    unsigned char* target = memory->GetBuffer() + position;
+    if (memory->undo_enabled) {
+        xdata::undo_record removed, inserted;
+        journal_run(removed, xdata::undo_kind::delete_block, position, target, n);
+        journal_run(inserted, xdata::undo_kind::insert_block, position, replacement.GetData(), n);
+        memory->GetUndoHistory().push(std::move(removed));
+        memory->GetUndoHistory().push(std::move(inserted));
+    }
+    std::memmove(target, replacement.GetData(), n);
+    return true;
+}
+
+} // namespace
 
 replace_run::replace_run(xdata::XDtEdit& data, const xdata::XDtBase& pattern, const xdata::XDtBase& replacement,
                          bool upward, bool replace_all, unsigned cursor)
@@ -55,7 +105,7 @@ replace_result replace_run::ReplaceMatch()
     }
     if (r == 0)
         data_.DeleteRange(match_, last, true);
-    else
+    else if (r != n || !overwrite_in_place(data_, match_, replacement_))
         data_.ReplaceRange(match_, last, replacement_, true);
     ++replaced_;
     has_match_ = false;

@@ -134,3 +134,25 @@ TEST(ReplaceRun, FindingAgainWithoutReplacingMovesOn)
     while (down.FindNext(q) && found.size() < 10) found.push_back(q);
     EXPECT_EQ(found, (std::vector<unsigned>{1, 3}));
 }
+
+TEST(ReplaceRun, EqualLengthIsWrittenInPlaceWithTheSameJournal)
+{
+    // The bytes behind the match never move, and undo and redo see the same two
+    // records a delete and an insert would leave.
+    replace_fixture f({'a', 'b', 'c', 'a', 'b'}, {'a', 'b'}, {'X', 'Y'});
+    const unsigned char* buffer = f.data.GetData();
+    EXPECT_EQ(f.replace_every(false, true, 0), (std::vector<unsigned>{0, 3}));
+    EXPECT_EQ(f.data.GetData(), buffer);
+    EXPECT_EQ(contents(f.data), text_bytes("XYcXY"));
+    EXPECT_EQ(f.data.GetUndoHistory().current_index(), 3);
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), text_bytes("XYc"));
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), text_bytes("XYcab"));
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), text_bytes("abcab"));
+    while (f.data.Redo()) {
+    }
+    EXPECT_EQ(contents(f.data), text_bytes("XYcXY"));
+}

@@ -1,0 +1,81 @@
+#include "dialog_script.h"
+
+#include <cstdlib>
+
+namespace dialog_script {
+
+namespace {
+
+std::deque<step> steps;
+HWND last_handled = nullptr;
+UINT_PTR timer = 0;
+
+BOOL CALLBACK find_dialog(HWND window, LPARAM found)
+{
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (lstrcmpA(cls, "#32770") == 0 && IsWindowVisible(window) &&
+        (window != last_handled || !IsWindow(last_handled))) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    // For looking at a dialog: HEXVIEW_SHOW_DIALOG=seconds keeps each one open that long.
+    static DWORD shown_until = 0;
+    if (const char* seconds = std::getenv("HEXVIEW_SHOW_DIALOG")) {
+        if (shown_until == 0) shown_until = GetTickCount() + 1000 * std::atoi(seconds);
+        if (GetTickCount() < shown_until) return;
+        shown_until = 0;
+    }
+    if (steps.empty()) return;
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), find_dialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    last_handled = dialog;
+    step s = std::move(steps.front());
+    steps.pop_front();
+    s(dialog);
+}
+
+BOOL CALLBACK collect_static(HWND child, LPARAM text)
+{
+    char cls[16] = {}, buffer[512] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(child, buffer, sizeof buffer) > 0)
+        *reinterpret_cast<std::string*>(text) += buffer;
+    return TRUE;
+}
+
+} // namespace
+
+void queue(step s)
+{
+    steps.push_back(std::move(s));
+    if (!timer) timer = SetTimer(nullptr, 0, 20, tick);
+}
+
+size_t pending_and_clear()
+{
+    const size_t n = steps.size();
+    steps.clear();
+    last_handled = nullptr;
+    return n;
+}
+
+std::string box_text(HWND box)
+{
+    std::string text;
+    EnumChildWindows(box, collect_static, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+void press(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+} // namespace dialog_script

@@ -1,0 +1,24 @@
+// Drives modal dialogs and message boxes from inside their own loops: each
+// queued step runs on a thread timer once a new dialog window of this thread is
+// visible, and must close or change it.
+#pragma once
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace dialog_script {
+
+using step = std::function<void(HWND dialog)>;
+
+// Queues steps; each runs on the next dialog window that shows.
+void queue(step s);
+// Steps not run yet (after the command returned), then forgets them.
+size_t pending_and_clear();
+// The static texts of a message box.
+std::string box_text(HWND box);
+// Presses a button of the dialog as the user would.
+void press(HWND dialog, int id);
+
+} // namespace dialog_script
