@@ -1,0 +1,399 @@
+// Data, cursor, selection, highlights and notifications of the hex view.
+#include "mfc/dovra_wnd/dovra_wnd.h"
+
+#include "mfc/dovra_wnd/view_arithmetic.h"
+#include "classlib/resource.h"
+#include "misc/calc.h"
+#include "misc/charset.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tarno {
+namespace mfc {
+namespace dovra_wnd {
+
+const char* const CDovraWnd::class_name = "dovra#Control";
+
+namespace {
+
+const unsigned all_kinds = 0xFFFFFFFFu;
+
+// The program's string table holds the defaults; these stand in when it does not.
+std::string resource_text(UINT id, const char* fallback)
+{
+    std::string text;
+    return load_resource_string(id, text) && !text.empty() ? text : std::string(fallback);
+}
+
+} // namespace
+
+CDovraWnd::CDovraWnd() : m_memory(256), m_data(&m_memory)
+{
+    m_font_face = resource_text(1963, "FixedSys");
+    m_font_size = std::atoi(resource_text(1964, "140").c_str());
+    if (m_font_size <= 0) m_font_size = 140;
+    m_memory.undo_enabled = true;
+    m_selection.kind = HIGHLIGHT_SELECTION;
+    m_highlights.push_back(&m_selection);
+    SetData(&m_memory, true);
+    SetDefaultColors();
+}
+
+CDovraWnd::~CDovraWnd()
+{
+    DeleteOwnedHighlights();
+}
+
+// ---- overridable ----
+
+std::string CDovraWnd::GetDocumentName() { return std::string(); }
+
+void CDovraWnd::OnViewChanged() {}
+
+void CDovraWnd::FlushHighlights(unsigned kind_mask)
+{
+    const unsigned used = m_data->GetSize();
+    for (size_t k = 0; k < m_highlights.size();) {
+        highlight_range* h = m_highlights[k];
+        if (!(h->kind & kind_mask)) {
+            ++k;
+            continue;
+        }
+        if (h->shown && GetSafeHwnd()) {
+            unsigned from = h->RepaintFirst(), to = h->RepaintLast();
+            unsigned last = used ? used - 1 : 0;
+            if (to > last) to = last;
+            if (from <= to && ClipRangeToView(from, to)) InvalidateRange(from, to);
+        }
+        if (h->owned && h != &m_selection) {
+            delete h;
+            m_highlights.erase(m_highlights.begin() + k);
+        } else {
+            h->shown = false;
+            ++k;
+        }
+    }
+    m_highlighted_pattern.Release();
+}
+
+// ---- data ----
+
+void CDovraWnd::SetData(xdata::XDtBase* data, bool make_editable)
+{
+    if (data == &m_memory) {
+        m_data = &m_memory;
+        if (make_editable) SetEditMode(HVM_EDITABLE);
+        m_memory.GetUndoHistory().clear();
+    } else if (data == &m_mapped) {
+        m_data = &m_mapped;
+        SetEditMode(HVM_READONLY);
+    } else {
+        return;
+    }
+    // Digits and layout first, so that what is painted and announced below fits the new data.
+    m_page_digits = page_digits_for_count(m_data->GetPageCount());
+    SetAddressDigits(0);
+    m_selection.shown = false;
+    if (GetSafeHwnd()) {
+        RecalcLayout();
+        FlushHighlights(all_kinds);
+        SetCursorPos(0, false);
+        Notify(HVN_DATA_CHANGED);
+    }
+}
+
+void CDovraWnd::ReallocBuffer(unsigned capacity)
+{
+    m_memory.Reallocate(capacity, nullptr, 0);
+    SetData(&m_memory, false);
+}
+
+unsigned CDovraWnd::AssignData(const unsigned char* bytes, unsigned length)
+{
+    xdata::XDtEdit* edit = EditableData();
+    if (edit && bytes && length) {
+        unsigned n = std::min(length, edit->GetCapacity());
+        if (edit->Assign(bytes, n)) {
+            m_selection.shown = false;
+            FlushHighlights(all_kinds);
+            if (GetSafeHwnd()) {
+                Notify(HVN_DATA_CHANGED);
+                SetCursorPos(0, false);
+            }
+        }
+    }
+    return m_data->GetSize();
+}
+
+void CDovraWnd::LoadFile(const char* path)
+{
+    int result = m_data->Load(path);
+    if (result == xdata::load_failed) return;
+    m_selection.shown = false;
+    FlushHighlights(all_kinds);
+    Notify(result == xdata::load_whole ? HVN_DATA_CHANGED
+                                       : result == xdata::load_truncated ? HVN_LOADED_TRUNCATED : HVN_LOADED_PAGED);
+    if (GetSafeHwnd() && ::GetFocus() != GetSafeHwnd()) ::SetFocus(GetSafeHwnd());
+    SetCursorPos(0, false);
+}
+
+// ---- mode and format ----
+
+void CDovraWnd::SetEditMode(unsigned mode)
+{
+    if (!m_data->IsEditable()) mode |= HVM_READONLY;
+    m_edit_mode = mode;
+    if (mode & HVM_DISABLED) {
+        if (xdata::XDtEdit* edit = EditableData()) edit->Clear();
+    }
+    HWND hwnd = GetSafeHwnd();
+    if (!hwnd) return;
+    LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    if (mode & HVM_DISABLED) {
+        if (m_has_focus) ::DestroyCaret();
+        style &= ~WS_TABSTOP;
+    } else {
+        style |= WS_TABSTOP;
+    }
+    SetWindowLongA(hwnd, GWL_STYLE, style);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    ::DragAcceptFiles(hwnd, (mode & HVM_DISABLED) ? FALSE : TRUE);
+}
+
+bool CDovraWnd::IsEditable() const
+{
+    return !(m_edit_mode & (HVM_READONLY | HVM_DISABLED)) && m_data->IsEditable();
+}
+
+void CDovraWnd::SetAddressDigits(int digits)
+{
+    if (digits == 0)
+        m_address_digits = address_digits_for_capacity(m_data->GetCapacity());
+    else
+        m_address_digits = (digits >= 1 && digits <= 8) ? digits : 8;
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+void CDovraWnd::SetGridLines(bool frame_lines, int kind)
+{
+    m_frame_lines = frame_lines;
+    switch (kind) {
+    case 1: m_separator_interval = 2; break;
+    case 2: m_separator_interval = 4; break;
+    case 3: m_separator_interval = 8; break;
+    case 4: m_separator_interval = 16; break;
+    default:
+        kind = 0;
+        m_separator_interval = 1;
+        break;
+    }
+    m_separator_kind = kind;
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+void CDovraWnd::SetDefaultColors()
+{
+    m_colors.assign(color_count, 0);
+    m_colors[color_frame] = GetSysColor(COLOR_BTNSHADOW);
+    m_colors[color_split] = GetSysColor(COLOR_BTNSHADOW);
+    m_colors[color_gauge] = GetSysColor(COLOR_BTNSHADOW);
+    m_colors[color_find_text] = 0xFFFFFF;
+    m_colors[color_find_back] = 0x008000;
+    m_colors[color_second_cursor] = 0xFF7F7F;
+    m_colors[color_text] = GetSysColor(COLOR_WINDOWTEXT);
+    m_colors[color_back1] = GetSysColor(COLOR_WINDOW);
+    m_colors[color_back2] = GetSysColor(COLOR_BTNFACE);
+    m_colors[color_sel_text] = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    m_colors[color_sel_back] = GetSysColor(COLOR_HIGHLIGHT);
+    m_colors[color_address1] = GetSysColor(COLOR_BTNSHADOW);
+    m_colors[color_address2] = 0xC0C0C0;
+    m_selection.text_color = m_colors[color_sel_text];
+    m_selection.back_color = m_colors[color_sel_back];
+}
+
+// ---- cursor and selection ----
+
+unsigned CDovraWnd::GetVisibleByteCount() const
+{
+    const unsigned used = m_data->GetSize();
+    if (m_top > used) return 0;
+    unsigned long long screen = static_cast<unsigned long long>(m_rows) * m_columns;
+    unsigned long long rest = used - m_top;
+    return static_cast<unsigned>(std::min(screen, rest));
+}
+
+void CDovraWnd::SetCursorPos(unsigned position, bool low_nibble)
+{
+    const unsigned capacity = m_data->GetCapacity();
+    const unsigned used = m_data->GetSize();
+    const unsigned p = clamp_to_capacity(position, capacity);
+    m_last_position = GetCursorPos();
+
+    unsigned top = top_for_position(p, m_top, GetVisibleByteCount(), used, m_columns, m_rows);
+    if (!m_data->IsEditable() && top > used) top = used;
+    const unsigned columns = m_columns ? m_columns : 1;
+    top -= top % columns;
+    m_cursor.SetIndex(p >= top ? p - top : 0, low_nibble);
+    m_top = top;
+    // The owner reads the new address inside the notification: top and cursor are set.
+    if (GetSafeHwnd()) ScrollCursorIntoViewHorz(p);
+    Notify(HVN_CURSOR_MOVED);
+    if (!GetSafeHwnd()) return;
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    UpdateScrollBars(true);
+    OnViewChanged();
+}
+
+bool CDovraWnd::SetSelection(unsigned start, unsigned end)
+{
+    const unsigned used = m_data->GetSize();
+    if (used == 0 || start >= used) return false;
+    if (end > used - 1) end = used - 1;
+    if (end < start) {
+        m_selection.shown = false;
+    } else {
+        m_selection.start = start;
+        m_selection.end = end;
+        m_selection.previous_end = end;
+        m_selection.shown = true;
+        SetCursorPos(end, true);
+    }
+    if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    return true;
+}
+
+bool CDovraWnd::JumpTo(const char* text)
+{
+    if (!text) return false;
+    while (*text == ' ' || *text == '\t') ++text;
+    int sign = 0;
+    if (*text == '+' || *text == '-') {
+        sign = *text == '+' ? 1 : -1;
+        ++text;
+    }
+    long long n = 0;
+    if (!misc::calc_evaluate_hex(text, n)) return false;
+    SetCursorPos(jump_target(sign, n, GetCursorPos(), m_data->GetCapacity(), m_address_offset), false);
+    Notify(HVN_JUMPED);
+    return true;
+}
+
+void CDovraWnd::GoToLastByte()
+{
+    const unsigned used = m_data->GetSize();
+    SetCursorPos(used ? used - 1 : 0, true);
+}
+
+void CDovraWnd::SetTopOffset(unsigned position, bool notify)
+{
+    if (!m_data->IsEditable() && position > m_data->GetSize()) position = m_data->GetSize();
+    const unsigned columns = m_columns ? m_columns : 1;
+    m_top = position - position % columns;
+    if (!GetSafeHwnd()) return;
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    UpdateScrollBars(true);
+    if (notify) OnViewChanged();
+}
+
+void CDovraWnd::NextPage()
+{
+    if (m_data->SelectPage(m_data->GetCurrentPage() + 1)) SetCursorPos(0, false);
+}
+
+void CDovraWnd::PreviousPage()
+{
+    unsigned long long page = m_data->GetCurrentPage();
+    if (page == 0) return;
+    if (m_data->SelectPage(page - 1)) {
+        unsigned used = m_data->GetSize();
+        SetCursorPos(used ? used - 1 : 0, true);
+    }
+}
+
+void CDovraWnd::SetGeometry(unsigned columns, unsigned rows)
+{
+    m_columns = columns ? columns : 1;
+    m_rows = rows ? rows : 1;
+    m_cursor.SetGeometry(m_columns, m_rows);
+}
+
+// ---- highlights and repainting ----
+
+void CDovraWnd::DeleteOwnedHighlights()
+{
+    for (size_t k = 0; k < m_highlights.size();) {
+        highlight_range* h = m_highlights[k];
+        if (h->owned && h != &m_selection) {
+            delete h;
+            m_highlights.erase(m_highlights.begin() + k);
+        } else {
+            ++k;
+        }
+    }
+}
+
+bool CDovraWnd::ClipRangeToView(unsigned& from, unsigned& to) const
+{
+    const unsigned visible = GetVisibleByteCount();
+    if (m_top > m_data->GetSize() || visible == 0) return false;
+    const unsigned last_visible = m_top + visible - 1;
+    if (to < m_top || from > last_visible) return false;
+    if (from < m_top) from = m_top;
+    if (to > last_visible) to = last_visible;
+    from -= m_top;
+    to -= m_top;
+    return true;
+}
+
+void CDovraWnd::InvalidateRange(unsigned from, unsigned to)
+{
+    HWND hwnd = GetSafeHwnd();
+    if (!hwnd || from > to) return;
+    // A multi-byte character may have begun earlier in the row.
+    if (m_char_mode >= misc::char_mode_sjis && m_char_mode <= misc::char_mode_ucs2)
+        from -= from % (m_columns ? m_columns : 1);
+    for (const view_rect& r : Layout().RangeRects(from, to)) {
+        RECT rc = {r.left - m_horz_position, r.top, r.right - m_horz_position, r.bottom};
+        ::InvalidateRect(hwnd, &rc, FALSE);
+    }
+}
+
+void CDovraWnd::RedrawSelection(bool clear)
+{
+    const unsigned used = m_data->GetSize();
+    unsigned from = m_selection.RepaintFirst(), to = m_selection.RepaintLast();
+    if (used && to > used - 1) to = used - 1;
+    if (from <= to && ClipRangeToView(from, to)) InvalidateRange(from, to);
+    if (clear) m_selection.shown = false;
+}
+
+void CDovraWnd::Redraw()
+{
+    if (!GetSafeHwnd()) return;
+    ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    UpdateScrollBars(true);
+}
+
+// ---- helpers ----
+
+void CDovraWnd::Notify(unsigned code)
+{
+    if (GetSafeHwnd() && GetOwnerHwnd()) SendNotify(code);
+}
+
+unsigned char CDovraWnd::ByteAt(unsigned position) const
+{
+    // A byte outside the data reads as 0.
+    if (position >= m_data->GetSize() || !m_data->GetData()) return 0;
+    return m_data->GetData()[position];
+}
+
+xdata::XDtEdit* CDovraWnd::EditableData() const
+{
+    return m_data == &m_memory ? const_cast<xdata::XDtMem*>(&m_memory) : nullptr;
+}
+
+} // namespace dovra_wnd
+} // namespace mfc
+} // namespace tarno

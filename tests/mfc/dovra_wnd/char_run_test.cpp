@@ -1,0 +1,83 @@
+#include "mfc/dovra_wnd/char_run.h"
+#include "mfc/dovra_wnd/char_text.h"
+#include "misc/charset.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarno::mfc::dovra_wnd;
+using namespace tarno::misc;
+
+namespace {
+
+// Feeds `bytes` as one view of `columns` columns starting at column `first`, with
+// cells 8 pixels apart; returns "x:text" items joined by "|".
+std::string paint(int mode, const std::string& bytes, unsigned columns = 16, unsigned first = 0)
+{
+    char_run run(mode, 8);
+    run.Reset();
+    std::vector<char_draw> out;
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        unsigned i = first + static_cast<unsigned>(k);
+        unsigned column = i % columns;
+        bool ends = column == columns - 1 || k + 1 == bytes.size();
+        run.Feed(column, ends, static_cast<int>(column) * 8, static_cast<unsigned char>(bytes[k]), out);
+    }
+    std::string s;
+    for (const char_draw& d : out) s += (s.empty() ? "" : "|") + std::to_string(d.x) + ":" + d.text;
+    return s;
+}
+
+} // namespace
+
+TEST(CharRun, MultiByteDecisionsTable)
+{
+    struct Case {
+        int mode;
+        std::string bytes;
+        unsigned first;
+        std::string want;
+    } cases[] = {
+        // Shift_JIS "あ" at columns 3 and 4 is one character at column 3.
+        {char_mode_sjis, "\x82\xA0", 3, "24:\x82\xA0"},
+        // The same bytes across a row end: two dots.
+        {char_mode_sjis, "\x82\xA0", 15, "120:.|0:."},
+        // An invalid pair draws its unprintable bytes as dots, as one text.
+        {char_mode_sjis, "\x82\x0A", 0, "0:.."},
+        {char_mode_sjis, "A\xB1z\x01", 0, "0:A|8:\xB1|16:z|24:."},
+        // UTF-8: a three-byte and a two-byte character at their first cell.
+        {char_mode_utf8, "\xE3\x81\x82", 0, "0:\x82\xA0"},
+        {char_mode_utf8, "\xC3\xA9x", 0, "0:e|16:x"}, // best fit of U+00E9
+        {char_mode_utf8, "\x81" "A", 0, "0:.|8:A"},
+        // A three-byte character cut by the row end shows as dots.
+        {char_mode_utf8, "\xE3\x81\x82", 14, "112:.|120:.|0:."},
+        // EUC-JP: 0xB0 0xA1 is the Shift_JIS 0x88 0x9F; half-width katakana keeps two cells.
+        {char_mode_eucjp, "\xB0\xA1", 0, "0:\x88\x9F"},
+        {char_mode_eucjp, "\x8E\xB1", 0, "0: \xB1"},
+        // UCS-2, low byte first; U+0000 and control codes are dots.
+        {char_mode_ucs2, std::string("A\0B\0", 4), 0, "0:A|16:B"},
+        {char_mode_ucs2, std::string("\0\0", 2), 0, "0:.|8:."},
+        {char_mode_ucs2, std::string("\x0A\0", 2), 0, "0:."},
+        {char_mode_ucs2, std::string("\x42\x30", 2), 0, "0:\x82\xA0"},
+        // The last visible byte never starts a run.
+        {char_mode_ucs2, "A", 0, "0:A"},
+    };
+    for (const Case& t : cases) EXPECT_EQ(paint(t.mode, t.bytes, 16, t.first), t.want) << t.mode << " first " << t.first;
+}
+
+TEST(CharText, SingleBytesAndTypedText)
+{
+    EXPECT_EQ(single_byte_glyph(char_mode_ascii, 'A'), 'A');
+    EXPECT_EQ(single_byte_glyph(char_mode_ascii, 0xB1), '.');
+    EXPECT_EQ(single_byte_glyph(char_mode_sjis, 0xB1), '\xB1');
+    EXPECT_EQ(single_byte_glyph(char_mode_ebcdic, 0xC1), 'A');
+    EXPECT_EQ(single_byte_glyph(char_mode_ebcdic, 0x00), '.');
+
+    EXPECT_EQ(typed_to_bytes(char_mode_ascii, "A"), "A");
+    EXPECT_EQ(typed_to_bytes(char_mode_ebcdic, "A"), "\xC1");
+    EXPECT_EQ(typed_to_bytes(char_mode_ucs2, "A"), std::string("A\0", 2));
+    EXPECT_EQ(typed_to_bytes(char_mode_ucs2, "\x82\xA0"), "\x42\x30");
+    EXPECT_EQ(typed_to_bytes(char_mode_utf8, "\x82\xA0"), "\xE3\x81\x82");
+    EXPECT_EQ(typed_to_bytes(char_mode_eucjp, "\x88\x9F"), "\xB0\xA1");
+    EXPECT_EQ(typed_to_bytes(char_mode_sjis, "\x88\x9F"), "\x88\x9F");
+    EXPECT_EQ(typed_to_bytes(char_mode_gradation, "z"), "z");
+}

@@ -1,0 +1,180 @@
+#include "hex_view_fixture.h"
+
+#include "misc/charset.h"
+#include "test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace tarno::mfc::dovra_wnd;
+
+namespace {
+
+// The view painted off screen, as WM_PAINT paints it.
+class painted {
+public:
+    explicit painted(CDovraWnd& view)
+    {
+        RECT client;
+        ::GetClientRect(view.GetSafeHwnd(), &client);
+        width_ = client.right + view.m_horz_position;
+        height_ = client.bottom;
+        HDC screen = ::GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
+        ::ReleaseDC(nullptr, screen);
+        old_ = SelectObject(dc_, bitmap_);
+        view.PaintView(dc_);
+    }
+    ~painted()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
+    // Pixels of the rectangle that differ from `back`.
+    int ink(const RECT& r, COLORREF back) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += GetPixel(dc_, x, y) != back;
+        return n;
+    }
+    void save_bmp(const std::string& path) const
+    {
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width_;
+        bi.bmiHeader.biHeight = height_;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 24;
+        const int stride = (width_ * 3 + 3) & ~3;
+        std::string pixels(static_cast<size_t>(stride) * height_, '\0');
+        SelectObject(dc_, old_);
+        GetDIBits(dc_, bitmap_, 0, height_, &pixels[0], &bi, DIB_RGB_COLORS);
+        SelectObject(dc_, bitmap_);
+        BITMAPFILEHEADER fh = {};
+        fh.bfType = 0x4D42;
+        fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+        fh.bfSize = fh.bfOffBits + static_cast<DWORD>(pixels.size());
+        std::string file(reinterpret_cast<const char*>(&fh), sizeof fh);
+        file.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+        file += pixels;
+        testing_support::write_file(path, file);
+    }
+
+private:
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+std::string sample_bytes()
+{
+    std::string s =
+        "Hello, dovra! \x82\xA0\x82\xA2\x93\xFA\x96\x7B \xB1\xB2 "  // Shift_JIS
+        "\xE3\x81\x82\xE3\x81\x84 caf\xC3\xA9 "                     // UTF-8
+        "\xB0\xA1\xC6\xFC\x8E\xB1 ";                                 // EUC-JP
+    s += std::string("A\0B\0\x42\x30\x44\x30", 8);                  // UCS-2
+    s += "\xC8\x85\x93\x93\x96\x40\xE6\x96\x99\x93\x84";            // EBCDIC "Hello World"
+    for (int i = 0; i < 64; ++i) s.push_back(static_cast<char>(i * 4));
+    return s;
+}
+
+} // namespace
+
+TEST_F(HexViewTest, PaintsHighlightsOverTheBackground)
+{
+    Fill(std::string(64, '\0'));
+    view.SetSelection(0x12, 0x14);
+    painted p(view);
+    const auto l = view.Layout();
+    const COLORREF back = view.m_colors[CDovraWnd::color_back1];
+    EXPECT_EQ(p.at(1, 1), back);
+    EXPECT_EQ(p.at(l.CellX(3) + 1, l.RowTop(1) + 1), view.m_selection.back_color);
+    EXPECT_EQ(p.at(l.CharX(3) + 1, l.RowTop(1) + 1), view.m_selection.back_color);
+    EXPECT_EQ(p.at(l.CellX(5) + 1, l.RowTop(1) + 1), back);
+    // Digits are drawn in every visible cell, nothing past the data.
+    RECT cell = {l.CellX(0), l.RowTop(0), l.CellX(1), l.RowTop(0) + view.m_line_height};
+    EXPECT_GT(p.ink(cell, back), 0);
+    RECT beyond = {l.CellX(0), l.RowTop(4), l.CellX(16), l.RowTop(5)};
+    EXPECT_EQ(p.ink(beyond, back), 0);
+}
+
+TEST_F(HexViewTest, PaintsGradationFromTheBaseColour)
+{
+    view.m_char_mode = tarno::misc::char_mode_gradation;
+    view.m_gradation_base[0] = 0x10;
+    view.m_gradation_base[1] = 0x20;
+    view.m_gradation_base[2] = 0x30;
+    view.m_gradation_component = 1;
+    Fill(std::string(1, '\x7F'));
+    view.SetCursorPos(5, false); // the second cursor would cover cell 0
+    painted p(view);
+    const auto l = view.Layout();
+    EXPECT_EQ(p.at(l.CharX(0) + 2, l.RowTop(0) + 2), RGB(0x10, 0x7F, 0x30));
+    EXPECT_EQ(p.at(l.CharX(0), l.RowTop(0)), view.m_colors[CDovraWnd::color_back1]); // one-pixel margin
+}
+
+TEST_F(HexViewTest, DisabledPaintsOnlyBackgroundAndText)
+{
+    Fill("abc");
+    view.SetEditMode(HVM_DISABLED);
+    EXPECT_EQ(view.m_data->GetSize(), 0u); // disabling empties editable data
+    EXPECT_FALSE(::GetWindowLongA(view.GetSafeHwnd(), GWL_STYLE) & WS_TABSTOP);
+    painted p(view);
+    const auto l = view.Layout();
+    const COLORREF back = view.m_colors[CDovraWnd::color_back2];
+    RECT ruler = {l.CellX(0), view.m_top_margin, l.CellX(16), l.DataTop()};
+    EXPECT_EQ(p.ink(ruler, back), 0);
+    view.SetEditMode(HVM_EDITABLE);
+}
+
+TEST_F(HexViewTest, TopPastTheDataPaintsAddressesOnly)
+{
+    Fill(std::string(16, 'x'));
+    view.SetTopOffset(0x40, false);
+    painted p(view);
+    const auto l = view.Layout();
+    const COLORREF back = view.m_colors[CDovraWnd::color_back1];
+    RECT hex = {l.CellX(0), l.DataTop(), l.CellX(16), l.DataBottom()};
+    EXPECT_EQ(p.ink(hex, back), 0);
+    RECT addresses = {view.m_left_margin, l.DataTop(), l.HexLeft(), l.DataBottom()};
+    EXPECT_GT(p.ink(addresses, back), 0);
+}
+
+// Writes one picture per character mode into the folder named by HEXVIEW_SHOTS; run with
+// --gtest_also_run_disabled_tests to look at them.
+TEST_F(HexViewTest, DISABLED_ScreenshotsOfEveryMode)
+{
+    const char* folder = std::getenv("HEXVIEW_SHOTS");
+    ASSERT_TRUE(folder);
+    RECT window;
+    ::GetWindowRect(view.GetSafeHwnd(), &window);
+    ::SetWindowPos(view.GetSafeHwnd(), nullptr, 0, 0, 760, 360, SWP_NOMOVE | SWP_NOZORDER);
+    view.ReallocBuffer(0x10000);
+    Fill(sample_bytes());
+    view.SetSelection(0x20, 0x26);
+    view.SetGridLines(true, 2);
+    auto* match = new highlight_range;
+    match->kind = HIGHLIGHT_FIND_MATCH;
+    match->owned = true;
+    match->shown = true;
+    match->start = 0x30;
+    match->end = 0x33;
+    match->text_color = view.m_colors[CDovraWnd::color_find_text];
+    match->back_color = view.m_colors[CDovraWnd::color_find_back];
+    view.m_highlights.push_back(match);
+    const char* names[] = {"ascii", "ebcdic", "sjis", "eucjp", "utf8", "ucs2", "gradation"};
+    for (int mode = 0; mode <= 6; ++mode) {
+        view.m_char_mode = mode;
+        view.m_gradation_component = mode == 6 ? 0 : 2;
+        painted p(view);
+        p.save_bmp(std::string(folder) + "\\" + std::to_string(mode) + "_" + names[mode] + ".bmp");
+    }
+    view.SetEditMode(HVM_DISABLED);
+    painted p(view);
+    p.save_bmp(std::string(folder) + "\\disabled.bmp");
+}
