@@ -9,6 +9,7 @@
 namespace {
 
 CWinAppEx* g_app = nullptr;
+thread_local MSG g_posted = {};
 
 void ole_uninitialize() { ::OleUninitialize(); }
 
@@ -48,6 +49,12 @@ CWinAppEx::~CWinAppEx()
 
 CWinAppEx* AfxGetApp() { return g_app; }
 
+bool is_posted_message(HWND window, UINT message, WPARAM wp, LPARAM lp)
+{
+    return g_posted.hwnd == window && g_posted.message == message && g_posted.wParam == wp &&
+           g_posted.lParam == lp;
+}
+
 BOOL AfxOleInit()
 {
     HRESULT result = ::OleInitialize(nullptr);
@@ -85,7 +92,10 @@ void CWinAppEx::DispatchOne(MSG& message)
 {
     if (!PreTranslateMessage(&message)) {
         ::TranslateMessage(&message);
+        MSG outer = g_posted;
+        g_posted = message;
         ::DispatchMessageA(&message);
+        g_posted = outer;
     }
 }
 

@@ -49,6 +49,11 @@ private:
     int m_exit_code = 0;
 };
 
+// Whether this message is the one the loop took from the queue and is dispatching
+// now (posted, possibly by another process), rather than one sent from this thread.
+// Messages whose parameters are pointers are trusted only when sent from this thread.
+bool is_posted_message(HWND window, UINT message, WPARAM wp, LPARAM lp);
+
 // The application object, or nullptr before it is built.
 CWinAppEx* AfxGetApp();
 // COM/OLE for this thread; undone at process exit.
