@@ -91,8 +91,9 @@ CChildView::~CChildView()
 
 bool CChildView::CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path)
 {
-    if (!m_prompt)
-        m_prompt.reset(new dovra::message_box_prompt(nullptr));
+    bool own_prompt = !m_prompt;
+    if (own_prompt)
+        m_prompt.reset(new dovra::message_box_prompt(parent ? parent->m_hWnd : nullptr));
     m_ini_path = ini_path;
     m_capacity = capacity;
     ReallocBuffer(capacity);
@@ -101,7 +102,6 @@ bool CChildView::CreateView(CWnd* parent, unsigned capacity, const std::string& 
     RECT empty = {0, 0, 0, 0};
     if (!Create(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, empty, parent, AFX_IDW_PANE_FIRST))
         return false;
-    m_prompt.reset(new dovra::message_box_prompt(::GetParent(m_hWnd)));
     DragAcceptFiles(TRUE);
     return true;
 }
