@@ -54,13 +54,17 @@ bool write_image(const char* path, int kind, tarno::xdata::XDtBase& data, const 
     const std::vector<rom_range>* chosen = nullptr;
     if (!ranges.empty() && prompt.ask_yes_no(IDS_ASK_SAVE_MARKED))
         chosen = &ranges;
-    if (kind == file_kind_srecord) {
-        tarno::misc::CMotHex writer;
-        return writer.Write(path, settings.header.c_str(), chosen, data, settings.offset, settings.write_fill,
-                            settings.fill_byte);
-    }
-    tarno::misc::CIntelHex writer;
-    return writer.Write(path, "", chosen, data, settings.offset, settings.write_fill, settings.fill_byte);
+    // The writers fill the file they are given as they go: a failure half-way must not
+    // leave a cut image where the old file was.
+    return tarno::xdata::write_beside_then_replace(path, [&](const char* temp) {
+        if (kind == file_kind_srecord) {
+            tarno::misc::CMotHex writer;
+            return writer.Write(temp, settings.header.c_str(), chosen, data, settings.offset,
+                                settings.write_fill, settings.fill_byte);
+        }
+        tarno::misc::CIntelHex writer;
+        return writer.Write(temp, "", chosen, data, settings.offset, settings.write_fill, settings.fill_byte);
+    });
 }
 
 } // namespace

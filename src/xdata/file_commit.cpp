@@ -34,6 +34,19 @@ bool write_file_replacing(const char* path, const unsigned char* bytes, size_t n
     return ok;
 }
 
+bool write_beside_then_replace(const char* path, const std::function<bool(const char* temp_path)>& write)
+{
+    std::string temp = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+        return false;
+    close(fd);
+    bool ok = write(temp.c_str()) && std::rename(temp.c_str(), path) == 0;
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
+}
+
 } // namespace xdata
 } // namespace tarno
 #endif

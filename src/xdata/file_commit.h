@@ -3,11 +3,17 @@
 // written and the file closed.
 #pragma once
 #include <cstddef>
+#include <functional>
 
 namespace tarno {
 namespace xdata {
 
 bool write_file_replacing(const char* path, const unsigned char* bytes, size_t n);
+
+// The same for writers that open files by name (S-record, Intel HEX): `write` gets
+// the name of a new empty file beside path and answers whether it wrote it fully.
+// Only then does that file replace path; otherwise it is removed and path is untouched.
+bool write_beside_then_replace(const char* path, const std::function<bool(const char* temp_path)>& write);
 
 } // namespace xdata
 } // namespace tarno

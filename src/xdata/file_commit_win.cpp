@@ -67,5 +67,19 @@ bool write_file_replacing(const char* path, const unsigned char* bytes, size_t n
     return ok;
 }
 
+bool write_beside_then_replace(const char* path, const std::function<bool(const char* temp_path)>& write)
+{
+    std::string folder = folder_of(path);
+    char temp[MAX_PATH];
+    if (!GetTempFileNameA(folder.c_str(), "dvr", 0, temp))
+        return false;
+    bool ok = write(temp);
+    if (ok && !MoveFileExA(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ok = false;
+    if (!ok)
+        DeleteFileA(temp);
+    return ok;
+}
+
 } // namespace xdata
 } // namespace tarno

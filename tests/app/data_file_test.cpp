@@ -347,11 +347,22 @@ TEST_F(DataFileTest, FailedWritesSayTheyFailedAndKeepTheDataModified)
         EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED})) << kind;
         EXPECT_TRUE(memory.IsModified());
     }
-    // An image of no bytes is refused by the writers.
+    // An image of no bytes is refused by the writers; the file it was to replace stays
+    // as it was.
     memory.Clear();
-    prompt.shown.clear();
-    EXPECT_FALSE(write_data_file(dir.file("e.mot").c_str(), file_kind_srecord, memory, {}, rom_save_settings(), prompt));
-    EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
+    for (int kind : {file_kind_srecord, file_kind_intel_hex}) {
+        std::string old_image = dir.file(kind == file_kind_srecord ? "e.mot" : "e.hex");
+        write_file(old_image, "the old image\r\n");
+        prompt.shown.clear();
+        EXPECT_FALSE(write_data_file(old_image.c_str(), kind, memory, {}, rom_save_settings(), prompt));
+        EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
+        EXPECT_EQ(read_file(old_image), "the old image\r\n") << kind;
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(dir.file("*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
 }
 
 TEST_F(DataFileTest, MappedFileSavesAsAWholeCopy)

@@ -1,3 +1,4 @@
+#include "xdata/file_commit.h"
 #include "xdata/load_error.h"
 #include "xdata/xdt_map.h"
 #include "xdata/xdt_mem.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <string>
 
 using namespace tarno::xdata;
@@ -254,4 +256,37 @@ TEST_F(XDataFiles, LoadErrorHandlerSeam)
     report_load_error("x");
     ASSERT_EQ(load_errors.size(), 1u);
     EXPECT_EQ(load_errors[0], "x");
+}
+
+TEST_F(XDataFiles, WriterByNameReplacesTheTargetOnlyWhenItSucceeds)
+{
+    std::string path = dir_.file("image.mot");
+    write_file(path, "old image");
+    auto write_text = [](const char* temp, const char* text) {
+        FILE* f = fopen(temp, "wb");
+        if (!f)
+            return false;
+        fputs(text, f);
+        fclose(f);
+        return true;
+    };
+    // A writer that stops half-way: the old file stays, the partial one goes.
+    EXPECT_FALSE(write_beside_then_replace(path.c_str(), [&](const char* temp) {
+        write_text(temp, "S0");
+        return false;
+    }));
+    EXPECT_EQ(read_file(path), "old image");
+    EXPECT_EQ(files_in(dir_.path()), 1);
+
+    EXPECT_TRUE(write_beside_then_replace(path.c_str(), [&](const char* temp) { return write_text(temp, "new image"); }));
+    EXPECT_EQ(read_file(path), "new image");
+    EXPECT_EQ(files_in(dir_.path()), 1);
+
+    // A folder that does not exist: nothing is written and nothing is called.
+    bool called = false;
+    EXPECT_FALSE(write_beside_then_replace(dir_.file("missing\\x.mot").c_str(), [&](const char*) {
+        called = true;
+        return true;
+    }));
+    EXPECT_FALSE(called);
 }

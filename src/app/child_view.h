@@ -1,0 +1,128 @@
+// CChildView: the main frame's client window, the hex view control turned into
+// the editor of one file. It owns the memory buffer's capacity, applies the display
+// settings, keeps the file's path, kind and time, shows the title with a modified
+// mark, answers the status bar, talks to the views of other instances through
+// private messages, keeps user marks and decides which commands are enabled.
+#pragma once
+#include "app/file_prompt.h"
+#include "app/palette_row.h"
+#include "app/view_file.h"
+#include "mfc/dovra_wnd/dovra_wnd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dovra {
+struct loaded_data;
+}
+
+// Private messages between views, also across instances.
+const UINT WM_VIEW_JUMP = 0x560;
+const UINT WM_VIEW_LINK = 0x561;
+const UINT WM_VIEW_COMPARE_BEGIN = 0x562;
+const UINT WM_VIEW_SCROLL_TO = 0x564;
+const UINT WM_VIEW_FIND_DATA = 0x565; // lParam points into the sender: this process only
+const UINT WM_VIEW_FIND_TEXT = 0x566; // the same
+const UINT WM_VIEW_SELECT = 0x567;
+
+// The view's own notifications and highlight kinds.
+const unsigned HVN_VIEW_SYNCED = 65;
+const unsigned HVN_STRUCT_DEFINED = 66;
+const unsigned HIGHLIGHT_LOADED_RANGE = 0x10002; // compare and loaded ranges, flushed together
+const unsigned HIGHLIGHT_STRUCT = 4;
+
+class CChildView : public tarno::mfc::dovra_wnd::CDovraWnd {
+public:
+    CChildView();
+    ~CChildView() override;
+
+    // --- creation
+    // capacity: the initial buffer size (the frame checked it). ini_path: handed to
+    // new processes.
+    bool CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path);
+    // Reads the display settings into the control (also before the window exists).
+    void ApplySettings();
+
+    // --- files
+    bool OpenDataFile(const char* path, bool detect, bool read_only);
+    // False only when the user cancels.
+    bool SaveModified();
+    bool SaveByKind(const std::string& path, int kind);
+    const dovra::view_file& File() const { return m_file; }
+    unsigned Capacity() const { return m_capacity; }
+    bool IsModified() const;
+
+    // --- marks
+    bool AddMark(unsigned first, unsigned last, COLORREF text, COLORREF back, bool redraw);
+    bool DeleteMark(unsigned first, unsigned last);
+    size_t CountHighlights(unsigned kind) const;
+
+    // --- title and status bar
+    void UpdateTitle();
+    std::string StatusText();
+
+    // --- what the frame keeps for the view
+    std::vector<unsigned> m_jump_history;
+
+    // --- dialogs and questions (tests answer them instead of a user)
+    std::unique_ptr<dovra::file_prompt> m_prompt;
+    // Open: path, kind (filter index) and the read-only box; false when cancelled.
+    virtual bool AskOpen(std::string& path, int& kind, bool& read_only);
+    // Save As: path and kind, then the image options for kinds 2 and 3.
+    virtual bool AskSaveAs(std::string& path, int& kind);
+    // New: the capacity index; false when cancelled.
+    virtual bool AskNewSize(int& index);
+
+protected:
+    // --- message handlers
+    int OnCreate(LPCREATESTRUCTA cs);
+    void OnDestroy();
+    void OnSetFocus(CWnd* previous);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnDropFiles(HDROP drop);
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnCharMode(UINT id);
+    void OnAppAbout();
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnUpdateFileNewOpen(CCmdUI* ui);
+    void OnUpdateCharMode(CCmdUI* ui);
+    void OnStatusText(NMHDR* header, LRESULT* result);
+    LRESULT OnViewJump(WPARAM wp, LPARAM lp);
+    LRESULT OnViewLink(WPARAM wp, LPARAM lp);
+    LRESULT OnViewScrollTo(WPARAM wp, LPARAM lp);
+    LRESULT OnViewFindData(WPARAM wp, LPARAM lp);
+    LRESULT OnViewFindText(WPARAM wp, LPARAM lp);
+    LRESULT OnViewSelect(WPARAM wp, LPARAM lp);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ParseStatusBarTemplates();
+    void Unlink();
+    void AfterLoad(const dovra::loaded_data& loaded, bool read_only, const char* path);
+    void ShowLoadedRanges(const dovra::loaded_data& loaded);
+    void WatchFolder(const char* path);
+    bool ReadWriteTime(const char* path, FILETIME& time) const;
+    void CheckOutsideChange();
+    void StartInstance(const std::string& arguments);
+    dovra::save_actions SaveActions();
+    bool EditableNotDisabled() const;
+
+    unsigned m_capacity = 0x100000;
+    std::string m_ini_path;
+    dovra::view_file m_file;
+    std::string m_header;
+    unsigned m_save_offset = 0;
+    bool m_write_fill = false;
+    unsigned char m_fill_byte_for_save = 0;
+    FILETIME m_write_time = {};
+    HANDLE m_change = INVALID_HANDLE_VALUE;
+    HWND m_peer = nullptr;
+    unsigned m_diff_limit = 0;
+    tarno::mfc::dovra_wnd::highlight_range m_struct_highlight;
+    std::vector<dovra::palette_row> m_status_rows;
+};

@@ -1,0 +1,212 @@
+#include "app/main_frame.h"
+
+#include "app/app_resource.h"
+#include "app/buffer_capacity.h"
+#include "app/instance_arguments.h"
+#include "app/instance_views.h"
+#include "app/start_new_instance.h"
+#include "app/window_placement.h"
+#include "classlib/resource.h"
+#include "registory/settings_store.h"
+
+using tarno::registory::settings_lookup;
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+
+// ---------------------------------------------------------------- creation
+
+RECT CMainFrame::InitialRect()
+{
+    int x = settings_lookup("WinPosX").GetInt();
+    int y = settings_lookup("WinPosY").GetInt();
+    int width = settings_lookup("WinWidth").GetInt();
+    int height = settings_lookup("WinHeight").GetInt();
+    // Zero keeps the defaults of a first start.
+    RECT stored = {x, y, x + (width > 0 ? width : 640), y + (height > 0 ? height : 480)};
+    std::vector<RECT> others;
+    for (HWND view : dovra::other_instance_views()) {
+        RECT r;
+        if (::GetWindowRect(GetAncestor(view, GA_ROOT), &r))
+            others.push_back(r);
+    }
+    RECT placed = dovra::place_beside_instances(stored, others, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    return dovra::bring_onto_screen(placed, dovra::monitor_work_areas());
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = resource_instance();
+    wc.lpszClassName = dovra::main_frame_class_name;
+    if (!register_window_class(wc))
+        throw_resource_exception();
+    cs.lpszClass = dovra::main_frame_class_name;
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    RECT r = InitialRect();
+    cs.x = r.left;
+    cs.y = r.top;
+    cs.cx = r.right - r.left;
+    cs.cy = r.bottom - r.top;
+    return TRUE;
+}
+
+BOOL CMainFrame::LoadFrame(UINT resource_id, DWORD style, CWnd* parent, void* context)
+{
+    if (!CFrameWndEx::LoadFrame(resource_id, style, parent, context))
+        return FALSE;
+    m_frame_keys.Load(IDR_FRAME_KEYS);
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
+{
+    if (CFrameWndEx::OnCreate(cs) == -1)
+        return -1;
+    HICON big = static_cast<HICON>(LoadImageA(resource_instance(), MAKEINTRESOURCEA(IDI_MAINFRAME), IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    HICON small = static_cast<HICON>(LoadImageA(resource_instance(), MAKEINTRESOURCEA(IDI_MAINFRAME), IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+
+    unsigned capacity = dovra::capacity_from_size_option(m_options.size());
+    if (!m_wndView.CreateView(this, capacity, m_options.ini_path()))
+        return -1;
+    SetActiveView(&m_wndView);
+    if (!m_wndToolBar.CreateEx(this) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    std::string name;
+    load_resource_string(IDS_TOOLBAR_NAME, name);
+    m_wndToolBar.SetWindowText(name.c_str());
+    if (!m_wndStatusBar.Create(this))
+        return -1;
+    m_wndStatusBar.SetLayout(false, true);
+    AddControlBar(&m_wndToolBar);
+    AddControlBar(&m_wndStatusBar);
+    RecalcLayout();
+    ProcessCommandLine();
+    return 0;
+}
+
+void CMainFrame::ProcessCommandLine()
+{
+    dovra::command_line_plan plan = dovra::plan_command_line(m_options.arguments());
+    if (plan.first_file.empty())
+        return;
+    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    bool detect = dovra::detect_first_file(m_options.noauto(), ctrl);
+    bool read_only = dovra::first_file_read_only(m_options.read(), shift) == dovra::read_only_yes ||
+                     m_wndView.m_prompt->ask_yes_no(IDS_ASK_READ_ONLY);
+    m_wndView.OpenDataFile(plan.first_file.c_str(), detect, read_only);
+    if (!plan.further.empty()) {
+        std::string arguments = dovra::further_files_arguments(m_options.build_option_string(), plan.further);
+        if (!dovra::StartNewInstance(arguments))
+            m_wndView.m_prompt->show_message(IDS_START_INSTANCE_FAILED);
+    }
+}
+
+// ---------------------------------------------------------------- routing
+
+BOOL CMainFrame::PreTranslateMessage(MSG* message)
+{
+    if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST &&
+        m_frame_keys.Translate(m_hWnd, message))
+        return TRUE;
+    return CFrameWndEx::PreTranslateMessage(message);
+}
+
+BOOL CMainFrame::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lp);
+    if (header->hwndFrom == m_wndView.m_hWnd && m_wndView.m_hWnd) {
+        OnViewNotify(header);
+        *result = TRUE;
+        return TRUE;
+    }
+    return CFrameWndEx::OnNotify(wp, lp, result);
+}
+
+void CMainFrame::OnViewNotify(NMHDR* header)
+{
+    using namespace tarno::mfc::dovra_wnd;
+    switch (header->code) {
+    case HVN_FOUND:
+    case HVN_JUMPED: {
+        std::vector<unsigned>& history = m_wndView.m_jump_history;
+        unsigned from = m_wndView.m_last_position;
+        if (history.empty() || history.back() != from)
+            history.push_back(from);
+        break;
+    }
+    case HVN_NOT_FOUND: {
+        std::string text, title;
+        load_resource_string(IDS_NOT_FOUND, text);
+        load_resource_string(IDR_MAINFRAME, title);
+        ::MessageBoxA(m_hWnd, text.c_str(), title.c_str(), MB_OK);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+LRESULT CMainFrame::OnSetMessageString(WPARAM wp, LPARAM lp)
+{
+    if (m_wndStatusBar.m_hWnd)
+        m_wndStatusBar.SetLayout(wp != AFX_IDS_IDLEMESSAGE, false);
+    return CFrameWndEx::OnSetMessageString(wp, lp);
+}
+
+// ---------------------------------------------------------------- closing
+
+void CMainFrame::OnAppExit()
+{
+    PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::StoreWindowRect()
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(m_hWnd, &placement))
+        return;
+    // rcNormalPosition is in workspace coordinates: make it screen coordinates, as
+    // the frame is created with them.
+    RECT r = placement.rcNormalPosition;
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
+    if (GetMonitorInfoA(monitor, &info))
+        OffsetRect(&r, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
+    if (r.right - r.left != 0)
+        settings_lookup("WinWidth").SetInt(r.right - r.left);
+    if (r.bottom - r.top != 0)
+        settings_lookup("WinHeight").SetInt(r.bottom - r.top);
+    settings_lookup("WinPosX").SetInt(r.left);
+    settings_lookup("WinPosY").SetInt(r.top);
+}
+
+void CMainFrame::PostNcDestroy()
+{
+    CFrameWndEx::PostNcDestroy();
+    if (m_delete_on_destroy)
+        delete this;
+}
+
+void CMainFrame::OnClose()
+{
+    if (!m_wndView.SaveModified())
+        return;
+    StoreWindowRect();
+    DestroyWindow();
+}

@@ -1,0 +1,56 @@
+// CMainFrame: dovra2's one top-level window. It places itself beside the other
+// running instances (or where it was closed), owns the view, the toolbar and the
+// status bar, leaves room below the view for the docking panes, hands every command
+// to the view first, reacts to the view's notifications, translates its own small
+// accelerator table before the main one, opens the command-line files and stores
+// its normal window rectangle when it closes.
+#pragma once
+#include "app/child_view.h"
+#include "app/cmd_line_option.h"
+#include "app/info_bar.h"
+#include "classlib/frame_wnd.h"
+#include "classlib/toolbar.h"
+
+#include <string>
+
+class CMainFrame : public CFrameWndEx {
+public:
+    CMainFrame();
+
+    // --- options and settings
+    dovra::option::cmd_line_option m_options;
+    std::string GetIniPath() const { return m_options.ini_path(); }
+    // The rectangle the frame opens at: the stored one, beside the other instances,
+    // and on a monitor.
+    static RECT InitialRect();
+
+    // --- creation
+    BOOL LoadFrame(UINT resource_id, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
+                   void* context = nullptr) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL PreTranslateMessage(MSG* message) override;
+    // The first command-line file opens here, the rest go to one new process.
+    void ProcessCommandLine();
+
+    // The application's frame lives on the heap and goes with its window.
+    bool m_delete_on_destroy = false;
+
+    CChildView m_wndView;
+    CInfoBar m_wndStatusBar;
+    CMFCToolBar m_wndToolBar;
+
+protected:
+    BOOL OnNotify(WPARAM wp, LPARAM lp, LRESULT* result) override;
+    void PostNcDestroy() override;
+    int OnCreate(LPCREATESTRUCTA cs);
+    void OnClose();
+    void OnAppExit();
+    LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
+    void OnViewNotify(NMHDR* header);
+    // Stores the normal (restored) rectangle, whatever the window's state now.
+    void StoreWindowRect();
+
+    CAcceleratorTable m_frame_keys; // table 128
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,40 @@
+#include "app/message_box_prompt.h"
+
+#include "app/app_resource.h"
+#include "classlib/resource.h"
+
+namespace dovra {
+
+int message_box_prompt::box(unsigned string_id, UINT type)
+{
+    std::string title, text;
+    load_resource_string(IDR_MAINFRAME, title);
+    load_resource_string(string_id, text);
+    return MessageBoxA(owner_, text.c_str(), title.c_str(), type);
+}
+
+void message_box_prompt::show_message(unsigned string_id)
+{
+    UINT icon = string_id == IDS_SAVE_FAILED || string_id == IDS_START_INSTANCE_FAILED ? MB_ICONEXCLAMATION : 0;
+    box(string_id, MB_OK | icon);
+}
+
+bool message_box_prompt::ask_yes_no(unsigned string_id)
+{
+    UINT icon = string_id == IDS_ASK_READ_ONLY || string_id == IDS_ASK_NEW_WINDOW ? MB_ICONQUESTION : 0;
+    return box(string_id, MB_YESNO | icon) == IDYES;
+}
+
+prompt_answer message_box_prompt::ask_yes_no_cancel(unsigned string_id)
+{
+    switch (box(string_id, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        return answer_yes;
+    case IDNO:
+        return answer_no;
+    default:
+        return answer_cancel;
+    }
+}
+
+} // namespace dovra

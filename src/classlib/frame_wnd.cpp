@@ -1,0 +1,231 @@
+#include "classlib/frame_wnd.h"
+
+#include "classlib/cmd_ui.h"
+#include "classlib/control_bar.h"
+#include "classlib/resource.h"
+#include "classlib/status_bar.h"
+#include "classlib/win_app.h"
+
+namespace {
+const char frame_class_name[] = "classlib#Frame";
+}
+
+BEGIN_MESSAGE_MAP(CFrameWndEx, CWnd)
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_INITMENUPOPUP()
+    ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+// ---------------------------------------------------------------- creation
+
+BOOL CFrameWndEx::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (!cs.lpszClass) {
+        WNDCLASSA wc = {};
+        wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = resource_instance();
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = frame_class_name;
+        if (!register_window_class(wc))
+            return FALSE;
+        cs.lpszClass = frame_class_name;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWndEx::LoadFrame(UINT resource_id, DWORD style, CWnd* parent, void*)
+{
+    m_nIDResource = resource_id;
+    std::string title;
+    load_resource_string(resource_id, title);
+    HMENU menu = nullptr;
+    if (find_resource(MAKEINTRESOURCEA(4) /* RT_MENU */, resource_id))
+        menu = ::LoadMenuA(resource_instance(), MAKEINTRESOURCEA(resource_id));
+    m_accelerators.Load(resource_id);
+    if (!CreateEx(0, nullptr, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  parent ? parent->m_hWnd : nullptr, menu)) {
+        if (menu && !m_hWnd)
+            ::DestroyMenu(menu);
+        return FALSE;
+    }
+    RecalcLayout();
+    return TRUE;
+}
+
+void CFrameWndEx::PostNcDestroy()
+{
+    // The main window gone ends the program's message loop.
+    CWinAppEx* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
+}
+
+// ---------------------------------------------------------------- view and bars
+
+void CFrameWndEx::AddControlBar(CControlBar* bar)
+{
+    m_bars.push_back(bar);
+}
+
+CWnd* CFrameWndEx::GetMessageBar() const
+{
+    return CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR));
+}
+
+void CFrameWndEx::RecalcLayout()
+{
+    if (!m_hWnd)
+        return;
+    RECT client;
+    GetClientRect(&client);
+    for (CControlBar* bar : m_bars)
+        bar->Place(client);
+    LayoutPanes(client);
+    if (m_view && m_view->m_hWnd) {
+        if (client.bottom < client.top)
+            client.bottom = client.top;
+        m_view->MoveWindow(client);
+    }
+}
+
+void CFrameWndEx::OnSize(UINT type, int, int)
+{
+    Default();
+    if (type != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+void CFrameWndEx::OnSetFocus(CWnd*)
+{
+    if (m_view && m_view->m_hWnd)
+        m_view->SetFocus();
+    else
+        Default();
+}
+
+// ---------------------------------------------------------------- routing
+
+BOOL CFrameWndEx::OnCmdMsg(UINT id, int code, void* extra, void* handler_info)
+{
+    if (m_view && m_view->m_hWnd && m_view->OnCmdMsg(id, code, extra, handler_info))
+        return TRUE;
+    return CWnd::OnCmdMsg(id, code, extra, handler_info);
+}
+
+BOOL CFrameWndEx::PreTranslateMessage(MSG* message)
+{
+    if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST)
+        return m_accelerators.Translate(m_hWnd, message);
+    return FALSE;
+}
+
+BOOL CFrameWndEx::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lp);
+    // Tooltips of toolbar buttons: the text after the prompt's line break.
+    if (header->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lp);
+        if (!(info->uFlags & TTF_IDISHWND)) {
+            CString tip = GetCommandTip(static_cast<UINT>(header->idFrom));
+            lstrcpynA(info->szText, tip, sizeof info->szText);
+            info->lpszText = info->szText;
+            info->hinst = nullptr;
+            *result = 0;
+            return TRUE;
+        }
+    } else if (header->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lp);
+        if (!(info->uFlags & TTF_IDISHWND)) {
+            CString tip = GetCommandTip(static_cast<UINT>(header->idFrom));
+            int n = ::MultiByteToWideChar(CP_ACP, 0, tip, -1, info->szText, 80);
+            info->szText[n > 0 ? n - 1 : 0] = 0;
+            info->lpszText = info->szText;
+            info->hinst = nullptr;
+            *result = 0;
+            return TRUE;
+        }
+    }
+    return CWnd::OnNotify(wp, lp, result);
+}
+
+void CFrameWndEx::OnInitMenuPopup(CMenu* popup, UINT, BOOL system_menu)
+{
+    if (!system_menu)
+        CCmdUI::UpdateMenu(this, *popup, true);
+}
+
+// ---------------------------------------------------------------- status bar messages
+
+CString CFrameWndEx::GetCommandPrompt(UINT id)
+{
+    std::string text;
+    load_resource_string(id, text);
+    size_t end = text.find('\n');
+    return CString(text.substr(0, end).c_str());
+}
+
+CString CFrameWndEx::GetCommandTip(UINT id)
+{
+    std::string text;
+    load_resource_string(id, text);
+    size_t end = text.find('\n');
+    return CString(end == std::string::npos ? "" : text.substr(end + 1).c_str());
+}
+
+void CFrameWndEx::SetMessageText(const char* text)
+{
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+void CFrameWndEx::SetMessageText(UINT string_id)
+{
+    SendMessage(WM_SETMESSAGESTRING, string_id);
+}
+
+LRESULT CFrameWndEx::OnMenuSelect(WPARAM wp, LPARAM lp)
+{
+    UINT item = LOWORD(wp);
+    UINT flags = HIWORD(wp);
+    if (flags == 0xFFFF && lp == 0)
+        m_nIDTracking = AFX_IDS_IDLEMESSAGE; // the menu closed
+    else if (flags & (MF_SEPARATOR | MF_POPUP | MF_SYSMENU))
+        m_nIDTracking = 0;
+    else
+        m_nIDTracking = item;
+    if (m_nIDTracking)
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
+    else
+        SetMessageText("");
+    return Default();
+}
+
+LRESULT CFrameWndEx::OnSetMessageString(WPARAM wp, LPARAM lp)
+{
+    auto* bar = dynamic_cast<CMFCStatusBar*>(GetMessageBar());
+    if (!bar)
+        return 0;
+    CString text = wp ? GetCommandPrompt(static_cast<UINT>(wp))
+                      : CString(lp ? reinterpret_cast<const char*>(lp) : "");
+    bar->SetPaneText(0, text, TRUE);
+    return 0;
+}
+
+LRESULT CFrameWndEx::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    OnUpdateControlBars();
+    return 0;
+}
+
+void CFrameWndEx::OnUpdateControlBars()
+{
+    for (CControlBar* bar : m_bars)
+        if (bar->m_hWnd)
+            bar->OnUpdateCmdUI(this, true);
+}

@@ -1,0 +1,234 @@
+#include "app/app_resource.h"
+#include "app/child_view.h"
+#include "app/main_frame.h"
+#include "app/settings_keys.h"
+#include "app/window_placement.h"
+#include "classlib/win_app.h"
+#include "registory/settings_store.h"
+
+#include "app_test_util.h"
+#include "recording_prompt.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing_support::read_file;
+using testing_support::temp_dir;
+using testing_support::write_file;
+using tarno::registory::settings_lookup;
+
+namespace {
+
+// Two loaded ranges: 0x00-0x0F and 0x20-0x23.
+const char srecord_text[] =
+    "S00600004844521B\r\n"
+    "S1130000000102030405060708090A0B0C0D0E0F74\r\n"
+    "S1070020112233442E\r\n"
+    "S9030000FC\r\n";
+
+// The real frame, made as start-up makes it, with the view's questions answered
+// by a script.
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ini = dir.file("dovra2.ini");
+        tarno::registory::settings_open(ini, dovra::settings_section);
+        dovra::define_settings_keys(GetModuleHandleA(nullptr));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        delete frame;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        tarno::registory::settings_close();
+    }
+    void open(const std::vector<std::string>& args)
+    {
+        std::vector<const char*> argv = {"dovra2.exe"};
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        frame = new CMainFrame;
+        frame->m_options.parse(static_cast<int>(argv.size()), argv.data());
+        prompt = new recording_prompt;
+        prompt->answers = answers;
+        frame->m_wndView.m_prompt.reset(prompt);
+        app.m_pMainWnd = frame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        frame->ShowWindow(SW_SHOW);
+        app.PumpWaitingMessages();
+    }
+    std::string title() { return static_cast<const char*>(frame->GetWindowText()); }
+    std::string pane(int i) { return static_cast<const char*>(frame->m_wndStatusBar.GetPaneText(i)); }
+    CChildView& view() { return frame->m_wndView; }
+
+    temp_dir dir;
+    std::string ini;
+    CWinAppEx app;
+    CMainFrame* frame = nullptr;
+    recording_prompt* prompt = nullptr;
+    std::deque<dovra::prompt_answer> answers;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, CommandLineSRecordLoadsWithDetectionAndMarksItsRanges)
+{
+    std::string path = dir.file("image.mot");
+    write_file(path, srecord_text);
+    answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges */};
+    open({path});
+    EXPECT_EQ(prompt->asked, (std::vector<unsigned>{IDS_ASK_READ_ONLY, IDS_ASK_MARK_LOADED}));
+    EXPECT_EQ(view().File().kind, dovra::file_kind_srecord);
+    EXPECT_EQ(view().CountHighlights(tarno::mfc::dovra_wnd::HIGHLIGHT_USER_MARK), 2u);
+    EXPECT_EQ(title(), path + " - dovra");
+
+    // The status bar's two panes, filled at the idle pass.
+    app.OnIdle(0);
+    EXPECT_EQ(frame->m_wndStatusBar.GetCount(), 2);
+    EXPECT_EQ(pane(0), "0:00000 : 00(H) 0(D) 0(O) 00000000(B)");
+    EXPECT_EQ(pane(1), sjis(u8"サイズ : 00024"));
+
+    // Typing marks the title; saving as the loaded kind writes an S-record file
+    // again (only the marked ranges, as the user chose) and clears the mark.
+    view().SendMessage(WM_CHAR, 'A');
+    view().SendMessage(WM_CHAR, 'B');
+    app.OnIdle(0);
+    EXPECT_EQ(title(), path + " - dovra *");
+    prompt->answers = {dovra::answer_yes};
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    app.OnIdle(0);
+    EXPECT_EQ(title(), path + " - dovra");
+    std::string saved = read_file(path);
+    EXPECT_NE(saved.find("000000AB0102030405060708090A0B0C0D0E0F"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("00002011223344"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("000010"), std::string::npos) << "the gap was written: " << saved;
+}
+
+TEST_F(MainFrameTest, WithoutFilesNothingOpensAndNothingIsAsked)
+{
+    open({});
+    EXPECT_TRUE(prompt->asked.empty());
+    EXPECT_EQ(title(), "dovra2");
+    EXPECT_TRUE(view().File().path.empty());
+}
+
+TEST_F(MainFrameTest, CharacterModesAreStoredAndCheckedInTheMenu)
+{
+    open({});
+    frame->SendMessage(WM_COMMAND, ID_CHAR_ASCII + 3);
+    EXPECT_EQ(settings_lookup("Mbcode").GetInt(), 3);
+    HMENU view_menu = GetSubMenu(frame->GetMenu(), 3);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view_menu), 3);
+    EXPECT_NE(GetMenuState(view_menu, ID_CHAR_ASCII + 3, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(view_menu, ID_CHAR_ASCII, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(MainFrameTest, ClosingStoresTheNormalRectangleEvenWhenMaximised)
+{
+    settings_lookup("WinPosX").SetInt(40);
+    settings_lookup("WinPosY").SetInt(30);
+    settings_lookup("WinWidth").SetInt(500);
+    settings_lookup("WinHeight").SetInt(300);
+    open({});
+    RECT r;
+    frame->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.right - r.left, 500);
+    frame->ShowWindow(SW_MAXIMIZE);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+    EXPECT_EQ(settings_lookup("WinPosX").GetInt(), 40);
+    EXPECT_EQ(settings_lookup("WinPosY").GetInt(), 30);
+    EXPECT_EQ(settings_lookup("WinWidth").GetInt(), 500);
+    EXPECT_EQ(settings_lookup("WinHeight").GetInt(), 300);
+}
+
+TEST_F(MainFrameTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
+{
+    open({});
+    view().SendMessage(WM_CHAR, '1');
+    prompt->answers = {dovra::answer_cancel};
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_NE(frame->m_hWnd, nullptr);
+    EXPECT_EQ(prompt->asked.back(), unsigned(IDS_ASK_SAVE_CHANGES));
+    prompt->answers = {dovra::answer_no};
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+}
+
+TEST_F(MainFrameTest, PointerMessagesAreHonouredOnlyWhenSentFromThisThread)
+{
+    std::string path = dir.file("data.bin");
+    write_file(path, "xxxxNEEDLExxxx");
+    answers = {dovra::answer_no};
+    open({"-noauto", path});
+    ASSERT_EQ(view().GetCursorPos(), 0u);
+    static const char needle[] = "NEEDLE";
+    // Posted (as another process would): the pointer is never read.
+    view().PostMessage(WM_VIEW_FIND_TEXT, 0, reinterpret_cast<LPARAM>(needle));
+    app.PumpWaitingMessages();
+    EXPECT_EQ(view().GetCursorPos(), 0u);
+    view().SendMessage(WM_VIEW_FIND_TEXT, 0, reinterpret_cast<LPARAM>(needle));
+    EXPECT_EQ(view().GetCursorPos(), 4u);
+    // Plain values are fine from anywhere.
+    view().PostMessage(WM_VIEW_SELECT, 2, 3);
+    app.PumpWaitingMessages();
+    EXPECT_TRUE(view().m_selection.shown);
+    EXPECT_EQ(view().m_selection.First(), 2u);
+    EXPECT_EQ(view().m_selection.Last(), 4u);
+    view().PostMessage(WM_VIEW_JUMP, 2, 3);
+    app.PumpWaitingMessages();
+    EXPECT_EQ(view().GetCursorPos(), 7u);
+    // Each move records where it started: the find at 0, the jump at 4.
+    EXPECT_EQ(view().m_jump_history, (std::vector<unsigned>{0u, 4u}));
+}
+
+TEST(WindowPlacement, BesideOtherInstancesElseStored)
+{
+    const RECT stored = {10, 20, 650, 500};
+    struct {
+        std::vector<RECT> others;
+        RECT expected;
+    } cases[] = {
+        {{}, stored},
+        // Room on the right of a frame at 100, 500 wide, on 1920 pixels.
+        {{{100, 50, 600, 450}}, {600, 50, 1100, 450}},
+        // No room on the right: 2 * 1700 - 1200 = 2200; on the left 2 * 1200 - 1700 = 700.
+        {{{1200, 50, 1700, 450}}, {700, 50, 1200, 450}},
+        // At 0 with no room on either side: the stored place.
+        {{{0, 0, 1800, 400}}, stored},
+        // The rightmost of several decides on the right.
+        {{{0, 0, 300, 200}, {300, 10, 700, 210}}, {700, 10, 1100, 210}},
+    };
+    for (const auto& c : cases) {
+        RECT r = dovra::place_beside_instances(stored, c.others, 1920);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
+TEST(WindowPlacement, ARectangleOffEveryMonitorComesBack)
+{
+    std::vector<RECT> monitors = {{0, 0, 1280, 760}, {1280, 0, 2560, 1024}};
+    struct {
+        RECT in;
+        RECT expected;
+    } cases[] = {
+        {{100, 100, 740, 580}, {100, 100, 740, 580}},       // on the first
+        {{1500, 100, 2000, 500}, {1500, 100, 2000, 500}},   // on the second
+        {{3000, 100, 3640, 580}, {0, 0, 640, 480}},         // a monitor that is gone
+        {{-5000, -3000, -4360, -2520}, {0, 0, 640, 480}},   // minimised windows' old place
+        {{-620, 100, 20, 580}, {0, 0, 640, 480}},           // a sliver only
+        {{4000, 0, 8000, 3000}, {0, 0, 1280, 760}},         // larger than the monitor
+    };
+    for (const auto& c : cases) {
+        RECT r = dovra::bring_onto_screen(c.in, monitors);
+        EXPECT_TRUE(EqualRect(&r, &c.expected)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
