@@ -667,46 +667,45 @@ LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
     unsigned capacity = m_data->GetCapacity();
     if (capacity && a >= capacity)
         a = capacity - 1;
-    SetTopOffset(a, false);
+    // The cursor keeps to the first visible row's first cell, so that it stays in
+    // view while the peer drives the scrolling.
+    m_last_position = GetCursorPos();
+    m_cursor.SetColRow(0, 0, false);
+    SendNotify(HVN_CURSOR_MOVED);
+    ScrollCursorIntoViewHorz(a);
+    unsigned columns = m_columns ? m_columns : 1;
+    unsigned long long top = (static_cast<unsigned long long>(a) + columns - 1) / columns * columns;
+    if (!m_data->IsEditable() && top > m_data->GetSize())
+        top = m_data->GetSize();
+    // Rounding up must not go past the last row: the peer's last row shows here.
+    if (capacity && top > capacity - 1)
+        top = capacity - 1;
+    m_top = static_cast<unsigned>(top) - static_cast<unsigned>(top) % columns;
     Invalidate(FALSE);
     UpdateScrollBars(true);
     SendNotify(HVN_VIEW_SYNCED);
     return 0;
 }
 
+// Both carry a pointer into the sender: only a send from this very thread can hand
+// one over; another process's pointer is never read.
+static bool sent_from_this_thread(HWND window, UINT message, WPARAM wp, LPARAM lp)
+{
+    return lp && ::InSendMessageEx(nullptr) == ISMEX_NOSEND && !is_posted_message(window, message, wp, lp);
+}
+
 LRESULT CChildView::OnViewFindData(WPARAM wp, LPARAM lp)
 {
-    // The pattern is an object of the sender: only a send from this very thread can
-    // hand one over. Another process's pointer is never read.
-    if (!lp || ::InSendMessageEx(nullptr) != ISMEX_NOSEND || is_posted_message(m_hWnd, WM_VIEW_FIND_DATA, wp, lp))
-        return 0;
-    auto* pattern = reinterpret_cast<tarno::xdata::XDtBase*>(lp);
-    if (pattern->GetSize() == 0)
-        return 0;
-    // Searching belongs to the control's search commands; the cursor goes to the
-    // first match after it.
-    unsigned found = GetCursorPos() + 1;
-    if (m_data->Find(found, *pattern, true, true)) {
-        m_last_position = GetCursorPos();
-        SetCursorPos(found, false);
-        SendNotify(1);
-    } else {
-        SendNotify(2);
-    }
+    if (sent_from_this_thread(m_hWnd, WM_VIEW_FIND_DATA, wp, lp))
+        FindData(*reinterpret_cast<const tarno::xdata::XDtBase*>(lp), false);
     return 0;
 }
 
 LRESULT CChildView::OnViewFindText(WPARAM wp, LPARAM lp)
 {
-    if (!lp || ::InSendMessageEx(nullptr) != ISMEX_NOSEND || is_posted_message(m_hWnd, WM_VIEW_FIND_TEXT, wp, lp))
-        return 0;
-    const char* text = reinterpret_cast<const char*>(lp);
-    tarno::xdata::XDtMem pattern(0x1000);
-    size_t n = std::strlen(text);
-    if (n == 0 || n > 0x1000)
-        return 0;
-    pattern.Assign(reinterpret_cast<const unsigned char*>(text), static_cast<unsigned>(n));
-    return OnViewFindData(0, reinterpret_cast<LPARAM>(&pattern));
+    if (sent_from_this_thread(m_hWnd, WM_VIEW_FIND_TEXT, wp, lp))
+        FindText(reinterpret_cast<const char*>(lp));
+    return 0;
 }
 
 LRESULT CChildView::OnViewSelect(WPARAM wp, LPARAM lp)

@@ -148,13 +148,9 @@ void CMainFrame::OnViewNotify(NMHDR* header)
             history.push_back(from);
         break;
     }
-    case HVN_NOT_FOUND: {
-        std::string text, title;
-        load_resource_string(IDS_NOT_FOUND, text);
-        load_resource_string(IDR_MAINFRAME, title);
-        ::MessageBoxA(m_hWnd, text.c_str(), title.c_str(), MB_OK);
+    case HVN_NOT_FOUND:
+        m_wndView.m_prompt->show_message(IDS_NOT_FOUND);
         break;
-    }
     default:
         break;
     }

@@ -7,7 +7,7 @@
 #include "registory/settings_store.h"
 
 #include "app_test_util.h"
-#include "recording_prompt.h"
+#include "main_frame_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,53 +28,6 @@ const char srecord_text[] =
     "S1130000000102030405060708090A0B0C0D0E0F74\r\n"
     "S1070020112233442E\r\n"
     "S9030000FC\r\n";
-
-// The real frame, made as start-up makes it, with the view's questions answered
-// by a script.
-class MainFrameTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ini = dir.file("dovra2.ini");
-        tarno::registory::settings_open(ini, dovra::settings_section);
-        dovra::define_settings_keys(GetModuleHandleA(nullptr));
-    }
-    void TearDown() override
-    {
-        if (frame && frame->m_hWnd)
-            frame->DestroyWindow();
-        delete frame;
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        }
-        tarno::registory::settings_close();
-    }
-    void open(const std::vector<std::string>& args)
-    {
-        std::vector<const char*> argv = {"dovra2.exe"};
-        for (const std::string& a : args)
-            argv.push_back(a.c_str());
-        frame = new CMainFrame;
-        frame->m_options.parse(static_cast<int>(argv.size()), argv.data());
-        prompt = new recording_prompt;
-        prompt->answers = answers;
-        frame->m_wndView.m_prompt.reset(prompt);
-        app.m_pMainWnd = frame;
-        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
-        frame->ShowWindow(SW_SHOW);
-        app.PumpWaitingMessages();
-    }
-    std::string title() { return static_cast<const char*>(frame->GetWindowText()); }
-    std::string pane(int i) { return static_cast<const char*>(frame->m_wndStatusBar.GetPaneText(i)); }
-    CChildView& view() { return frame->m_wndView; }
-
-    temp_dir dir;
-    std::string ini;
-    CWinAppEx app;
-    CMainFrame* frame = nullptr;
-    recording_prompt* prompt = nullptr;
-    std::deque<dovra::prompt_answer> answers;
-};
 
 } // namespace
 
@@ -163,33 +116,6 @@ TEST_F(MainFrameTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(frame->m_hWnd, nullptr);
 }
 
-TEST_F(MainFrameTest, PointerMessagesAreHonouredOnlyWhenSentFromThisThread)
-{
-    std::string path = dir.file("data.bin");
-    write_file(path, "xxxxNEEDLExxxx");
-    answers = {dovra::answer_no};
-    open({"-noauto", path});
-    ASSERT_EQ(view().GetCursorPos(), 0u);
-    static const char needle[] = "NEEDLE";
-    // Posted (as another process would): the pointer is never read.
-    view().PostMessage(WM_VIEW_FIND_TEXT, 0, reinterpret_cast<LPARAM>(needle));
-    app.PumpWaitingMessages();
-    EXPECT_EQ(view().GetCursorPos(), 0u);
-    view().SendMessage(WM_VIEW_FIND_TEXT, 0, reinterpret_cast<LPARAM>(needle));
-    EXPECT_EQ(view().GetCursorPos(), 4u);
-    // Plain values are fine from anywhere.
-    view().PostMessage(WM_VIEW_SELECT, 2, 3);
-    app.PumpWaitingMessages();
-    EXPECT_TRUE(view().m_selection.shown);
-    EXPECT_EQ(view().m_selection.First(), 2u);
-    EXPECT_EQ(view().m_selection.Last(), 4u);
-    view().PostMessage(WM_VIEW_JUMP, 2, 3);
-    app.PumpWaitingMessages();
-    EXPECT_EQ(view().GetCursorPos(), 7u);
-    // Each move records where it started: the find at 0, the jump at 4.
-    EXPECT_EQ(view().m_jump_history, (std::vector<unsigned>{0u, 4u}));
-}
-
 TEST(WindowPlacement, BesideOtherInstancesElseStored)
 {
     const RECT stored = {10, 20, 650, 500};
@@ -231,4 +157,15 @@ TEST(WindowPlacement, ARectangleOffEveryMonitorComesBack)
         RECT r = dovra::bring_onto_screen(c.in, monitors);
         EXPECT_TRUE(EqualRect(&r, &c.expected)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
+}
+
+TEST(ProgramResources, TheHexViewsStringsAndTheShellsPromptsShareOneTable)
+{
+    // Both string tables meet in one program: the control's texts must not be
+    // shadowed by a second block of the same strings.
+    EXPECT_EQ(load_string(1963), "FixedSys");
+    EXPECT_EQ(load_string(1964), "140");
+    EXPECT_EQ(load_string(1966).substr(0, 4), sjis(u8"枠線"));
+    EXPECT_EQ(load_string(ID_FIND_NEXT), sjis(u8"次のデータを検索します\n次検索"));
+    EXPECT_EQ(load_string(ID_FILE_OPEN), sjis(u8"ファイルを開きます\n開く"));
 }

@@ -1,0 +1,62 @@
+// The real main frame, made as start-up makes it, with the view's questions
+// answered by a script: the fixture of the frame and view tests.
+#pragma once
+#include "app/app_resource.h"
+#include "app/main_frame.h"
+#include "app/settings_keys.h"
+#include "classlib/win_app.h"
+#include "registory/settings_store.h"
+
+#include "recording_prompt.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ini = dir.file("dovra2.ini");
+        tarno::registory::settings_open(ini, dovra::settings_section);
+        dovra::define_settings_keys(GetModuleHandleA(nullptr));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        delete frame;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        tarno::registory::settings_close();
+    }
+    void open(const std::vector<std::string>& args)
+    {
+        std::vector<const char*> argv = {"dovra2.exe"};
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        frame = new CMainFrame;
+        frame->m_options.parse(static_cast<int>(argv.size()), argv.data());
+        prompt = new recording_prompt;
+        prompt->answers = answers;
+        frame->m_wndView.m_prompt.reset(prompt);
+        app.m_pMainWnd = frame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+        frame->ShowWindow(SW_SHOW);
+        app.PumpWaitingMessages();
+    }
+    std::string title() { return static_cast<const char*>(frame->GetWindowText()); }
+    std::string pane(int i) { return static_cast<const char*>(frame->m_wndStatusBar.GetPaneText(i)); }
+    CChildView& view() { return frame->m_wndView; }
+
+    testing_support::temp_dir dir;
+    std::string ini;
+    CWinAppEx app;
+    CMainFrame* frame = nullptr;
+    recording_prompt* prompt = nullptr;
+    std::deque<dovra::prompt_answer> answers;
+};
