@@ -223,6 +223,17 @@ void CChildView::OnStatusText(NMHDR* header, LRESULT* result)
 
 // ---------------------------------------------------------------- command states
 
+void CChildView::OnUpdateCommandUI(CCmdUI* ui)
+{
+    CDovraWnd::OnUpdateCommandUI(ui);
+    if (!ui || (ui->m_nID != ID_FIND_NEXT && ui->m_nID != ID_FIND_PREVIOUS))
+        return;
+    // Without a pattern yet the commands would stay grey although a selection
+    // gives them one.
+    if (m_selection.shown && m_equal_mode && !(m_edit_mode & HVM_NO_SEARCH) && m_data->GetSize() != 0)
+        ui->Enable(TRUE);
+}
+
 bool CChildView::EditableNotDisabled() const
 {
     return !(m_edit_mode & HVM_DISABLED);

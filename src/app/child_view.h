@@ -58,6 +58,11 @@ public:
     bool DeleteMark(unsigned first, unsigned last);
     size_t CountHighlights(unsigned kind) const;
 
+    // --- command states
+    // The control's rules, and find next and previous also with a selection to
+    // search for (they take the selection as the pattern).
+    void OnUpdateCommandUI(CCmdUI* ui) override;
+
     // --- title and status bar
     void UpdateTitle();
     std::string StatusText();

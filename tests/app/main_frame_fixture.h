@@ -26,9 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        if (frame && frame->m_hWnd)
-            frame->DestroyWindow();
-        delete frame;
+        close_frame();
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         }
@@ -48,6 +46,13 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         frame->ShowWindow(SW_SHOW);
         app.PumpWaitingMessages();
+    }
+    void close_frame()
+    {
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        delete frame;
+        frame = nullptr;
     }
     std::string title() { return static_cast<const char*>(frame->GetWindowText()); }
     std::string pane(int i) { return static_cast<const char*>(frame->m_wndStatusBar.GetPaneText(i)); }
