@@ -72,7 +72,7 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_MESSAGE(WM_VIEW_SELECT, OnViewSelect)
 END_MESSAGE_MAP()
 
-CChildView::CChildView()
+CChildView::CChildView() : m_start_instance(dovra::StartNewInstance)
 {
     m_struct_highlight.kind = HIGHLIGHT_STRUCT;
     m_highlights.push_back(&m_struct_highlight);
@@ -376,7 +376,7 @@ void CChildView::OnFileSaveAs()
 
 void CChildView::StartInstance(const std::string& arguments)
 {
-    if (!dovra::StartNewInstance(arguments))
+    if (!m_start_instance(arguments))
         m_prompt->show_message(IDS_START_INSTANCE_FAILED);
 }
 

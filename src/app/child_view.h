@@ -9,6 +9,7 @@
 #include "app/view_file.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,11 @@ public:
     // New: the capacity index; false when cancelled.
     virtual bool AskNewSize(int& index);
 
+    // --- new processes (further files, drops, New in a new window)
+    // Starts one; a failure is shown. Tests record the arguments instead.
+    std::function<bool(const std::string&)> m_start_instance;
+    void StartInstance(const std::string& arguments);
+
 protected:
     // --- message handlers
     int OnCreate(LPCREATESTRUCTA cs);
@@ -113,7 +119,6 @@ private:
     void WatchFolder(const char* path);
     bool ReadWriteTime(const char* path, FILETIME& time) const;
     void CheckOutsideChange();
-    void StartInstance(const std::string& arguments);
     dovra::save_actions SaveActions();
     bool EditableNotDisabled() const;
 

@@ -4,7 +4,6 @@
 #include "app/buffer_capacity.h"
 #include "app/instance_arguments.h"
 #include "app/instance_views.h"
-#include "app/start_new_instance.h"
 #include "app/window_placement.h"
 #include "classlib/resource.h"
 #include "registory/settings_store.h"
@@ -110,8 +109,7 @@ void CMainFrame::ProcessCommandLine()
     m_wndView.OpenDataFile(plan.first_file.c_str(), detect, read_only);
     if (!plan.further.empty()) {
         std::string arguments = dovra::further_files_arguments(m_options.build_option_string(), plan.further);
-        if (!dovra::StartNewInstance(arguments))
-            m_wndView.m_prompt->show_message(IDS_START_INSTANCE_FAILED);
+        m_wndView.StartInstance(arguments);
     }
 }
 

@@ -42,6 +42,10 @@ protected:
         prompt = new recording_prompt;
         prompt->answers = answers;
         frame->m_wndView.m_prompt.reset(prompt);
+        frame->m_wndView.m_start_instance = [this](const std::string& arguments) {
+            started.push_back(arguments);
+            return true;
+        };
         app.m_pMainWnd = frame;
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         frame->ShowWindow(SW_SHOW);
@@ -64,4 +68,5 @@ protected:
     CMainFrame* frame = nullptr;
     recording_prompt* prompt = nullptr;
     std::deque<dovra::prompt_answer> answers;
+    std::vector<std::string> started; // arguments of the processes the view would start
 };
