@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,4 +76,96 @@ TEST(ProgramRun, FirstStartWritesEveryKeyAndThePlacementAtExit)
     EXPECT_NE(text.find("\nInsertMode=0"), std::string::npos);
     EXPECT_NE(text.find("\nWinWidth=640"), std::string::npos) << text;
     EXPECT_NE(text.find("\nWinHeight=480"), std::string::npos) << text;
+}
+
+namespace {
+
+// The frames of every running instance whose title names a file of the folder.
+struct frames_in_folder {
+    std::string folder;
+    std::vector<HWND> frames;
+    std::vector<std::string> titles;
+};
+
+BOOL CALLBACK collect_frame(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<frames_in_folder*>(param);
+    char name[64] = {}, title[512] = {};
+    GetClassNameA(window, name, sizeof name);
+    GetWindowTextA(window, title, sizeof title);
+    if (std::string(name) == "dovra#MainFrame" && std::string(title).find(search->folder) != std::string::npos &&
+        FindWindowExA(window, nullptr, "dovra#Control", nullptr)) {
+        search->frames.push_back(window);
+        search->titles.push_back(title);
+    }
+    return TRUE;
+}
+
+frames_in_folder find_frames(const std::string& folder)
+{
+    frames_in_folder search = {folder, {}, {}};
+    EnumWindows(collect_frame, reinterpret_cast<LPARAM>(&search));
+    return search;
+}
+
+// Closes every instance that shows a file of the folder, and ends those that do
+// not go within the time: a failing test leaves no process behind.
+void close_instances(const std::string& folder)
+{
+    std::vector<HANDLE> processes;
+    for (HWND frame : find_frames(folder).frames) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(frame, &id);
+        if (HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id))
+            processes.push_back(p);
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+    }
+    for (HANDLE p : processes) {
+        if (WaitForSingleObject(p, 10000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "an instance did not close";
+            TerminateProcess(p, 1);
+        }
+        CloseHandle(p);
+    }
+}
+
+} // namespace
+
+TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
+{
+    temp_dir dir;
+    std::string ini = dir.file("shared.ini");
+    std::vector<std::string> files = {dir.file("one.bin"), dir.file("two.bin"), dir.file("three.bin")};
+    for (const std::string& f : files)
+        testing_support::write_file(f, "data of " + f);
+    std::string arguments = " -read -noauto -ini \"" + ini + "\"";
+    for (const std::string& f : files)
+        arguments += " \"" + f + "\"";
+    PROCESS_INFORMATION process = {};
+    HWND first = start_program(arguments, process);
+    EXPECT_NE(first, nullptr);
+
+    frames_in_folder found;
+    for (int i = 0; i < 300 && found.frames.size() < files.size(); ++i) {
+        Sleep(50);
+        found = find_frames(dir.path());
+    }
+    std::vector<std::string> titles = found.titles;
+    std::sort(titles.begin(), titles.end());
+    std::vector<std::string> expected;
+    for (const std::string& f : files)
+        expected.push_back(f + " - dovra");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(titles, expected);
+
+    close_instances(dir.path());
+    if (process.hProcess) {
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    // Every instance wrote the one settings file given first.
+    std::string text = read_file(ini);
+    EXPECT_NE(text.find("[dovra\\Option]"), std::string::npos) << text;
+    EXPECT_TRUE(find_frames(dir.path()).frames.empty());
 }
