@@ -41,10 +41,22 @@ bool write_all(HANDLE file, const unsigned char* bytes, size_t n)
     return true;
 }
 
+// Windows refuses to replace a read-only file, but not every file system below it does
+// (Wine renames over it): check first, so a read-only target is never overwritten.
+bool may_replace(const char* path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    return !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
 } // namespace
 
 bool write_file_replacing(const char* path, const unsigned char* bytes, size_t n)
 {
+    if (!may_replace(path))
+        return false;
     std::string folder = folder_of(path);
     char temp[MAX_PATH];
     if (!GetTempFileNameA(folder.c_str(), "dvr", 0, temp))
@@ -69,6 +81,8 @@ bool write_file_replacing(const char* path, const unsigned char* bytes, size_t n
 
 bool write_beside_then_replace(const char* path, const std::function<bool(const char* temp_path)>& write)
 {
+    if (!may_replace(path))
+        return false;
     std::string folder = folder_of(path);
     char temp[MAX_PATH];
     if (!GetTempFileNameA(folder.c_str(), "dvr", 0, temp))

@@ -347,6 +347,18 @@ TEST_F(DataFileTest, FailedWritesSayTheyFailedAndKeepTheDataModified)
         EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED})) << kind;
         EXPECT_TRUE(memory.IsModified());
     }
+    // A read-only target is refused by every writer and keeps its bytes.
+    std::string locked = dir.file("locked.rom");
+    write_file(locked, "locked");
+    ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    for (int kind : {file_kind_raw, file_kind_srecord, file_kind_intel_hex}) {
+        prompt.shown.clear();
+        EXPECT_FALSE(write_data_file(locked.c_str(), kind, memory, {}, rom_save_settings(), prompt)) << kind;
+        EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED})) << kind;
+        EXPECT_EQ(read_file(locked), "locked") << kind;
+        EXPECT_TRUE(memory.IsModified());
+    }
+    SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
     // An image of no bytes is refused by the writers; the file it was to replace stays
     // as it was.
     memory.Clear();

@@ -133,6 +133,32 @@ TEST_F(XDataFiles, FailedSaveKeepsTheOriginalAndStaysModified)
     EXPECT_EQ(files_in(dir_.path()), 1); // only busy.bin: no temporary file left
 }
 
+TEST_F(XDataFiles, ReadOnlyTargetIsNeitherReplacedNorLeftWithATemporaryFile)
+{
+    std::string path = dir_.file("rom.bin");
+    write_file(path, "original");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    XDtMem m(16);
+    m.undo_enabled = true;
+    m.Assign(reinterpret_cast<const unsigned char*>("new"), 3);
+    m.SetAt(0, 'N', true);
+    EXPECT_FALSE(m.Save(path.c_str(), 0, 2));
+    EXPECT_TRUE(m.IsModified());
+
+    bool called = false;
+    EXPECT_FALSE(write_beside_then_replace(path.c_str(), [&](const char*) {
+        called = true;
+        return true;
+    }));
+    EXPECT_FALSE(called);
+
+    EXPECT_EQ(read_file(path), "original");
+    EXPECT_NE(GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(files_in(dir_.path()), 1);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(XDataFiles, SaveIntoAFolderWithADoubleByteName)
 {
     // 0x95 0x5C is one Shift_JIS character whose trail byte is a backslash.
