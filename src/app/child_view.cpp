@@ -456,7 +456,7 @@ void CChildView::AfterLoad(const dovra::loaded_data& loaded, bool read_only, con
 {
     SetData(loaded.data, true);
     m_file.kind = loaded.kind;
-    m_file.partial = loaded.raw_result == tarno::xdata::load_truncated;
+    m_file.partial = loaded.raw_result == tarno::xdata::load_truncated || loaded.partial;
     m_header = loaded.kind == dovra::file_kind_srecord ? loaded.header : std::string();
     if (m_data == &m_memory)
         m_mapped.Release();

@@ -129,6 +129,7 @@ bool data_file_reader::ReadRomFile(tarno::misc::CRomData& reader, const char* pa
                                    loaded_data& out)
 {
     int result = reader.Load(path, memory_, rom.address_mask);
+    out.partial = result != tarno::misc::rom_load_complete;
     switch (result) {
     case tarno::misc::rom_load_complete:
         break;

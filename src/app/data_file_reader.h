@@ -37,6 +37,9 @@ struct loaded_data {
     tarno::xdata::XDtBase* data = nullptr; // the memory buffer or the mapped file
     int kind = file_kind_raw;              // the kind the view takes (numeric text loads as raw)
     int raw_result = 0;                    // raw loads: load_whole, load_truncated or load_paged
+    // Images: a bad line or a record beyond the buffer left part of the file out, so
+    // saving over the file would lose that part.
+    bool partial = false;
     std::string header;                    // S-record: the S0 text
     std::vector<tarno::misc::rom_range> ranges; // images: the ranges the file filled
 };

@@ -197,6 +197,8 @@ TEST_F(DataFileTest, WithoutDetectionTheKindChoosesTheReader)
 TEST_F(DataFileTest, ImageFaultsAskOrStopByRomForceRead)
 {
     std::string good = read_file(image(file_kind_srecord, counting(16), 0x10));
+    std::string good_path = dir.file("good.mot");
+    write_file(good_path, good);
     std::string bad_line = dir.file("bad.mot");
     write_file(bad_line, good.substr(0, good.find('\n') + 1) + good.substr(good.find('\n') + 1, 46) + "S1zz\r\n");
     std::string beyond = image(file_kind_srecord, counting(16), capacity_1m + 0x10);
@@ -207,13 +209,15 @@ TEST_F(DataFileTest, ImageFaultsAskOrStopByRomForceRead)
         bool force, mask, quiet;
         bool ok;
         std::vector<unsigned> shown;
+        bool partial; // what loaded is not the whole file: saving over it must not happen silently
     } cases[] = {
-        {"bad line, forced", bad_line, true, false, false, true, {IDS_ROM_BAD_LINE}},
-        {"bad line, not forced", bad_line, false, false, false, false, {IDS_ROM_BAD_LINE}},
-        {"bad line, quiet", bad_line, true, false, true, true, {}},
-        {"beyond, forced", beyond, true, false, false, false, {IDS_ROM_ADDRESS_OVER}}, // nothing loaded
-        {"beyond, masked", beyond, true, true, false, true, {IDS_ROM_ADDRESS_OVER}},
-        {"beyond, not forced", beyond, false, true, false, false, {IDS_ROM_ADDRESS_OVER}},
+        {"complete", good_path, true, false, false, true, {}, false},
+        {"bad line, forced", bad_line, true, false, false, true, {IDS_ROM_BAD_LINE}, true},
+        {"bad line, not forced", bad_line, false, false, false, false, {IDS_ROM_BAD_LINE}, true},
+        {"bad line, quiet", bad_line, true, false, true, true, {}, true},
+        {"beyond, forced", beyond, true, false, false, false, {IDS_ROM_ADDRESS_OVER}, true}, // nothing loaded
+        {"beyond, masked", beyond, true, true, false, true, {IDS_ROM_ADDRESS_OVER}, true},
+        {"beyond, not forced", beyond, false, true, false, false, {IDS_ROM_ADDRESS_OVER}, true},
     };
     for (const auto& c : cases) {
         prompt.shown.clear();
@@ -221,6 +225,7 @@ TEST_F(DataFileTest, ImageFaultsAskOrStopByRomForceRead)
         reader.rom.address_mask = c.mask;
         EXPECT_EQ(reader.ReadSRecordFile(c.path.c_str(), c.quiet, out), c.ok) << c.name;
         EXPECT_EQ(prompt.shown, c.shown) << c.name;
+        EXPECT_EQ(out.partial, c.partial) << c.name;
     }
     // The masked record landed at its address within the buffer.
     EXPECT_EQ(out.ranges, (std::vector<rom_range>{{0x10, 0x1F}}));

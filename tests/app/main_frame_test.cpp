@@ -64,6 +64,25 @@ TEST_F(MainFrameTest, CommandLineSRecordLoadsWithDetectionAndMarksItsRanges)
     EXPECT_EQ(saved.find("000010"), std::string::npos) << "the gap was written: " << saved;
 }
 
+TEST_F(MainFrameTest, AnImageLoadedOnlyInPartIsNeverSavedOverItsFile)
+{
+    // A bad line after the first records: what was read before it loads, the rest is
+    // lost, so Save must not write the shorter image over the file.
+    std::string path = dir.file("broken.mot");
+    write_file(path, std::string(srecord_text) + "S1zz\r\n");
+    answers = {dovra::answer_no /* read-only? */, dovra::answer_no /* mark the ranges */};
+    open({path}); // detection reads quietly: no message
+    EXPECT_EQ(view().File().kind, dovra::file_kind_srecord);
+    EXPECT_TRUE(view().File().partial);
+
+    std::string a_good_one = dir.file("good.mot");
+    write_file(a_good_one, srecord_text);
+    answers = {dovra::answer_no, dovra::answer_no};
+    close_frame();
+    open({a_good_one});
+    EXPECT_FALSE(view().File().partial);
+}
+
 TEST_F(MainFrameTest, WithoutFilesNothingOpensAndNothingIsAsked)
 {
     open({});
