@@ -25,6 +25,7 @@ public:
     virtual bool DeleteRange(unsigned from, unsigned to, bool record) = 0;
     virtual bool SetAt(unsigned position, unsigned char byte, bool record) = 0;
     virtual void Clear() = 0;
+    // DeleteRange then InsertBlock (two records), or no change when the insert would be refused.
     virtual bool ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record) = 0;
     virtual bool Assign(const unsigned char* bytes, unsigned length) = 0;
 

@@ -89,13 +89,19 @@ TEST_F(XDataFiles, SaveRangesAndJournal)
     m.SetAt(0, 'A', true);
     EXPECT_TRUE(m.IsModified());
 
+    // A part written elsewhere leaves the edits unsaved: only the whole data counts.
     EXPECT_TRUE(m.Save(path.c_str(), 1, 3));
     EXPECT_EQ(read_file(path), "bcd");
-    EXPECT_FALSE(m.IsModified());
+    EXPECT_TRUE(m.IsModified());
     EXPECT_TRUE(m.Save(path.c_str(), 2, 100)); // clipped, never padded
     EXPECT_EQ(read_file(path), "cdef");
+    EXPECT_TRUE(m.IsModified());
     EXPECT_TRUE(m.Save(path.c_str(), 0, 0xFFFFFFFFu)); // the whole data, not nothing
     EXPECT_EQ(read_file(path), "Abcdef");
+    EXPECT_FALSE(m.IsModified());
+    m.SetAt(1, 'B', true);
+    EXPECT_TRUE(m.Save(path.c_str(), 0, 5));
+    EXPECT_FALSE(m.IsModified());
     EXPECT_TRUE(m.Save(path.c_str(), 6, 5)); // empty range gives an empty file
     EXPECT_EQ(read_file(path), "");
     EXPECT_FALSE(m.Save(path.c_str(), 7, 5));
