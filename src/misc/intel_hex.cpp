@@ -78,6 +78,10 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     const uint32_t size = data.GetSize();
     if (!bytes || size == 0)
         return false;
+    std::vector<rom_range> whole{{0, size - 1}};
+    const std::vector<rom_range>& chosen = ranges ? *ranges : whole;
+    if (!addresses_fit(chosen, size, address_offset))
+        return false;
 
     text_file_writer out(path);
     if (!out.is_open())
@@ -92,8 +96,7 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     bool linear_high = false;    // a linear record with the current bits 16-31 is in force
     uint32_t announced_high = 0; // its value
 
-    std::vector<rom_range> whole{{0, size - 1}};
-    for (const rom_range& r : ranges ? *ranges : whole) {
+    for (const rom_range& r : chosen) {
         if (r.first >= size || r.last >= size || r.first > r.last)
             continue;
         uint32_t p = r.first;

@@ -78,6 +78,17 @@ void CRomData::store_data(uint32_t first, uint32_t length)
     data_length_ = length;
 }
 
+bool CRomData::addresses_fit(const std::vector<rom_range>& ranges, uint32_t size, uint32_t address_offset)
+{
+    for (const rom_range& r : ranges) {
+        if (r.first >= size || r.last >= size || r.first > r.last)
+            continue;
+        if (r.last > UINT32_MAX - address_offset)
+            return false;
+    }
+    return true;
+}
+
 int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 {
     std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
