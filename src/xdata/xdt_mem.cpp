@@ -127,6 +127,9 @@ int XDtMem::Load(const char* path)
     }
     unsigned long long file_size = directory_file_size(path);
     size_t count = capacity_ ? std::fread(data_, 1, capacity_, f) : 0;
+    // The directory entry may show no size (or an old one): a byte past a full
+    // buffer also means the file did not fit.
+    bool more = count == capacity_ && std::fgetc(f) != EOF;
     bool failed = std::ferror(f) != 0;
     int read_errno = errno;
     std::fclose(f);
@@ -138,7 +141,7 @@ int XDtMem::Load(const char* path)
         return load_failed;
     }
     size_ = static_cast<unsigned>(count);
-    if (file_size >= 0x100000000ull || file_size > capacity_)
+    if (more || file_size >= 0x100000000ull || file_size > capacity_)
         return load_truncated;
     return load_whole;
 }

@@ -80,6 +80,20 @@ TEST_F(XDataFiles, MemLoadWholeTruncatedAndFailed)
     EXPECT_EQ(text_of(m), "y123456789");
 }
 
+// A file whose directory entry shows no size (Linux's /proc, seen through Wine's Z:
+// drive) but holds more than the buffer: calling it whole would let a save cut it.
+TEST_F(XDataFiles, MemLoadTellsTruncationWithoutTheDirectorySize)
+{
+    const char* path = "Z:\\proc\\cpuinfo";
+    FILE* probe = std::fopen(path, "rb");
+    if (!probe)
+        GTEST_SKIP() << "no Z: drive";
+    std::fclose(probe);
+    XDtMem m(4);
+    EXPECT_EQ(m.Load(path), load_truncated);
+    EXPECT_EQ(m.GetSize(), 4u);
+}
+
 TEST_F(XDataFiles, SaveRangesAndJournal)
 {
     std::string path = dir_.file("out.bin");
