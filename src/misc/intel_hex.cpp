@@ -54,7 +54,9 @@ int CIntelHex::ParseLine(const char* text)
     record_type_ = static_cast<uint8_t>(type);
     if ((type == 2 || type == 4) && n != 2)
         return rom_parse_bad_length;
-    address_ = offset + (linear_base_ << 16) + segment_base_ * 16;
+    const uint64_t full_address = offset + (uint64_t(linear_base_) << 16) + uint64_t(segment_base_) * 16;
+    address_ = static_cast<uint32_t>(full_address);
+    address_wrapped_ = full_address > UINT32_MAX;
     checksum_ = hex_field(9 + 2 * size_t(n), 2);
 
     // The count, both offset bytes, the type and the data.

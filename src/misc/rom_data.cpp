@@ -16,6 +16,7 @@ CRomData::~CRomData() = default;
 int CRomData::ParseLine(const char* line)
 {
     data_length_ = 0;
+    address_wrapped_ = false;
     if (!line || !*line) {
         line_[0] = '\0';
         line_length_ = 0;
@@ -170,7 +171,7 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     const uint32_t a = address_;
     const uint32_t n = data_length_;
     const uint32_t last = a + n - 1;
-    const bool wraps = last < a; // the range would pass 0xFFFFFFFF
+    const bool wraps = address_wrapped_ || last < a; // the range would pass 0xFFFFFFFF
 
     auto add_range = [this](uint32_t first, uint32_t last_position) {
         // Records mostly follow each other: extend the newest range instead of adding one.

@@ -120,6 +120,7 @@ protected:
     uint32_t address_ = 0;
     uint32_t checksum_ = 0;
     uint32_t data_length_ = 0;
+    bool address_wrapped_ = false; // the record's address itself passed 0xFFFFFFFF
     uint8_t record_type_ = 0xFF;
     uint8_t sum_ = 0;
     const int bytes_per_line_ = 16; // data bytes per written record

@@ -351,6 +351,20 @@ TEST(RomLoad, RecordsBeyondTheCapacity)
     EXPECT_EQ(m.GetSize(), 0u);
 }
 
+// Both bases together can pass 0xFFFFFFFF before the record's own bytes do: such a
+// record lies beyond the capacity, not at the low address the sum wraps to.
+TEST(RomLoad, IntelBasesPassingTheTopAreBeyondTheCapacity)
+{
+    temp_dir dir;
+    std::string path = dir.file("top.hex");
+    write_file(path, ":02000004FFFFFC\r\n:020000021000EC\r\n:01001000559A\r\n:00000001FF\r\n");
+    XDtMem m(0x100);
+    CIntelHex h;
+    EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_beyond_capacity);
+    EXPECT_EQ(m.GetSize(), 0u);
+    EXPECT_TRUE(h.GetRanges().empty());
+}
+
 // Records in any order, overlapping or not, give what replacing each record's range
 // in turn gives.
 TEST(RomLoad, AnyRecordOrderMatchesReplacingEachRange)
