@@ -1,5 +1,6 @@
 // A whole file of arbitrary text loaded as S-records or Intel HEX into a small
-// buffer: a result code always, ranges inside the capacity, no crash.
+// buffer: a result code always, ranges inside the capacity that account for every
+// stored byte, the same data after writing the ranges and reading them back.
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
 #include "xdata/xdt_mem.h"
@@ -38,6 +39,35 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
             std::abort();
         previous_end = r.last + 1;
         first = false;
+    }
+    // The ranges are exactly what the file filled: the data ends with the last one and
+    // every byte outside them still holds the fill byte.
+    const std::vector<tarno::misc::rom_range> ranges = reader.GetRanges();
+    if (m.GetSize() != (ranges.empty() ? 0 : ranges.back().last + 1))
+        std::abort();
+    size_t next = 0;
+    for (uint32_t i = 0; i < m.GetSize(); ++i) {
+        while (next < ranges.size() && ranges[next].last < i)
+            ++next;
+        bool inside = next < ranges.size() && ranges[next].first <= i;
+        if (!inside && m.GetData()[i] != 0xFF)
+            std::abort();
+    }
+
+    // Writing those ranges and reading them back gives the same data and ranges.
+    if (!ranges.empty()) {
+        std::remove(path.c_str());
+        if (!reader.Write(path.c_str(), "t", &ranges, m, 0, true, 0xFF))
+            std::abort();
+        tarno::xdata::XDtMem back(m.GetCapacity());
+        back.fill_byte = 0xFF;
+        tarno::misc::CMotHex mot_back;
+        tarno::misc::CIntelHex intel_back;
+        tarno::misc::CRomData& again = (mode & 8) ? static_cast<tarno::misc::CRomData&>(intel_back) : mot_back;
+        if (again.Load(path.c_str(), back, false) != tarno::misc::rom_load_complete)
+            std::abort();
+        if (!back.IsEqual(m) || again.GetRanges() != ranges)
+            std::abort();
     }
     std::remove(path.c_str());
     return 0;

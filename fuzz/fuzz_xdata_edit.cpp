@@ -142,9 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             unsigned end = to + 1;
             if (end > model.size())
                 end = static_cast<unsigned>(model.size());
-            if (!model.empty() && end >= pos)
-                model.erase(model.begin() + pos, model.begin() + end);
-            want = model_insert(model, capacity, fill, pos, block);
+            // All or nothing: a refused insert leaves the range in place.
+            bytes replaced = model;
+            if (!replaced.empty() && end >= pos)
+                replaced.erase(replaced.begin() + pos, replaced.begin() + end);
+            want = model_insert(replaced, capacity, fill, pos, block);
+            if (want)
+                model = replaced;
             got = m.ReplaceRange(pos, to, src, true);
             break;
         }

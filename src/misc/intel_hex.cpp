@@ -54,7 +54,9 @@ int CIntelHex::ParseLine(const char* text)
     record_type_ = static_cast<uint8_t>(type);
     if ((type == 2 || type == 4) && n != 2)
         return rom_parse_bad_length;
-    address_ = offset + (linear_base_ << 16) + segment_base_ * 16;
+    const uint64_t full_address = offset + (uint64_t(linear_base_) << 16) + uint64_t(segment_base_) * 16;
+    address_ = static_cast<uint32_t>(full_address);
+    address_wrapped_ = full_address > UINT32_MAX;
     checksum_ = hex_field(9 + 2 * size_t(n), 2);
 
     // The count, both offset bytes, the type and the data.
@@ -78,6 +80,10 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     const uint32_t size = data.GetSize();
     if (!bytes || size == 0)
         return false;
+    std::vector<rom_range> whole{{0, size - 1}};
+    const std::vector<rom_range>& chosen = ranges ? *ranges : whole;
+    if (!addresses_fit(chosen, size, address_offset))
+        return false;
 
     text_file_writer out(path);
     if (!out.is_open())
@@ -92,8 +98,7 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     bool linear_high = false;    // a linear record with the current bits 16-31 is in force
     uint32_t announced_high = 0; // its value
 
-    std::vector<rom_range> whole{{0, size - 1}};
-    for (const rom_range& r : ranges ? *ranges : whole) {
+    for (const rom_range& r : chosen) {
         if (r.first >= size || r.last >= size || r.first > r.last)
             continue;
         uint32_t p = r.first;

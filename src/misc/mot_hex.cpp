@@ -86,6 +86,10 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     const uint32_t size = data.GetSize();
     if (!bytes || size == 0)
         return false;
+    std::vector<rom_range> whole{{0, size - 1}};
+    const std::vector<rom_range>& chosen = ranges ? *ranges : whole;
+    if (!addresses_fit(chosen, size, address_offset))
+        return false;
 
     text_file_writer out(path);
     if (!out.is_open())
@@ -108,8 +112,7 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     *q++ = '\n';
     out.append(line_text, q);
 
-    std::vector<rom_range> whole{{0, size - 1}};
-    for (const rom_range& r : ranges ? *ranges : whole) {
+    for (const rom_range& r : chosen) {
         if (r.first >= size || r.last >= size || r.first > r.last)
             continue;
         uint32_t p = r.first;

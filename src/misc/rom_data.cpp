@@ -16,6 +16,7 @@ CRomData::~CRomData() = default;
 int CRomData::ParseLine(const char* line)
 {
     data_length_ = 0;
+    address_wrapped_ = false;
     if (!line || !*line) {
         line_[0] = '\0';
         line_length_ = 0;
@@ -76,6 +77,17 @@ void CRomData::store_data(uint32_t first, uint32_t length)
 {
     record_data_.assign(decoded_.data() + first, decoded_.data() + first + length);
     data_length_ = length;
+}
+
+bool CRomData::addresses_fit(const std::vector<rom_range>& ranges, uint32_t size, uint32_t address_offset)
+{
+    for (const rom_range& r : ranges) {
+        if (r.first >= size || r.last >= size || r.first > r.last)
+            continue;
+        if (r.last > UINT32_MAX - address_offset)
+            return false;
+    }
+    return true;
 }
 
 int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
@@ -159,7 +171,7 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     const uint32_t a = address_;
     const uint32_t n = data_length_;
     const uint32_t last = a + n - 1;
-    const bool wraps = last < a; // the range would pass 0xFFFFFFFF
+    const bool wraps = address_wrapped_ || last < a; // the range would pass 0xFFFFFFFF
 
     auto add_range = [this](uint32_t first, uint32_t last_position) {
         // Records mostly follow each other: extend the newest range instead of adding one.

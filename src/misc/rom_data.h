@@ -55,8 +55,9 @@ public:
     // --- files
     // Writes the whole used size (ranges null) or the given ranges. Each written
     // address is the data position plus address_offset. Unless write_all is set,
-    // records whose bytes all equal fill_byte are left out. False when there is
-    // nothing to write or the file could not be written completely.
+    // records whose bytes all equal fill_byte are left out. False (and no file) when
+    // there is nothing to write or an address would pass 0xFFFFFFFF; false when the
+    // file could not be written completely.
     virtual bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                        const xdata::XDtBase& data, uint32_t address_offset, bool write_all,
                        uint8_t fill_byte) = 0;
@@ -103,6 +104,9 @@ protected:
     void store_data(uint32_t first, uint32_t length);
 
     // --- writing
+    // True when every range the writers take (inside the used size) keeps its written
+    // addresses, position + address_offset, at or below 0xFFFFFFFF.
+    static bool addresses_fit(const std::vector<rom_range>& ranges, uint32_t size, uint32_t address_offset);
     // Upper-case hex digits of a byte, at p; returns the position after them.
     static char* put_hex_byte(char* p, uint8_t byte)
     {
@@ -116,6 +120,7 @@ protected:
     uint32_t address_ = 0;
     uint32_t checksum_ = 0;
     uint32_t data_length_ = 0;
+    bool address_wrapped_ = false; // the record's address itself passed 0xFFFFFFFF
     uint8_t record_type_ = 0xFF;
     uint8_t sum_ = 0;
     const int bytes_per_line_ = 16; // data bytes per written record

@@ -19,7 +19,18 @@ bool XDtEdit::Undo()
     const undo_record* found = history_.take_back();
     if (!found)
         return false;
-    const undo_record& r = *found;
+    try {
+        apply_undo(*found);
+    } catch (...) {
+        // Out of memory for a block: the data did not change, so neither does the index.
+        history_.take_forward();
+        throw;
+    }
+    return true;
+}
+
+void XDtEdit::apply_undo(const undo_record& r)
+{
     switch (r.kind) {
     case undo_kind::overwrite:
         SetAt(r.position, r.byte, false);
@@ -40,7 +51,6 @@ bool XDtEdit::Undo()
         apply_block_insert(r);
         break;
     }
-    return true;
 }
 
 bool XDtEdit::Redo()
@@ -48,7 +58,17 @@ bool XDtEdit::Redo()
     const undo_record* found = history_.take_forward();
     if (!found)
         return false;
-    const undo_record& r = *found;
+    try {
+        apply_redo(*found);
+    } catch (...) {
+        history_.take_back();
+        throw;
+    }
+    return true;
+}
+
+void XDtEdit::apply_redo(const undo_record& r)
+{
     switch (r.kind) {
     case undo_kind::overwrite:
         SetAt(r.position, r.new_byte, false);
@@ -73,7 +93,6 @@ bool XDtEdit::Redo()
         DeleteRange(r.position, r.position + r.payload.length - 1, false);
         break;
     }
-    return true;
 }
 
 } // namespace xdata

@@ -25,11 +25,13 @@ public:
     virtual bool DeleteRange(unsigned from, unsigned to, bool record) = 0;
     virtual bool SetAt(unsigned position, unsigned char byte, bool record) = 0;
     virtual void Clear() = 0;
+    // DeleteRange then InsertBlock (two records), or no change when the insert would be refused.
     virtual bool ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record) = 0;
     virtual bool Assign(const unsigned char* bytes, unsigned length) = 0;
 
     // --- undo and redo: apply the inverse of the newest applied record, or the next
-    // record again, without journalling. False when there was nothing to apply.
+    // record again, without journalling. False when there was nothing to apply. When
+    // a step runs out of memory the exception passes on and the journal stays put.
     bool Undo();
     bool Redo();
 
@@ -43,6 +45,8 @@ protected:
     undo_history history_;
 
 private:
+    void apply_undo(const undo_record& record);
+    void apply_redo(const undo_record& record);
     void apply_block_insert(const undo_record& record);
 };
 

@@ -127,6 +127,9 @@ int XDtMem::Load(const char* path)
     }
     unsigned long long file_size = directory_file_size(path);
     size_t count = capacity_ ? std::fread(data_, 1, capacity_, f) : 0;
+    // The directory entry may show no size (or an old one): a byte past a full
+    // buffer also means the file did not fit.
+    bool more = count == capacity_ && std::fgetc(f) != EOF;
     bool failed = std::ferror(f) != 0;
     int read_errno = errno;
     std::fclose(f);
@@ -138,7 +141,7 @@ int XDtMem::Load(const char* path)
         return load_failed;
     }
     size_ = static_cast<unsigned>(count);
-    if (file_size >= 0x100000000ull || file_size > capacity_)
+    if (more || file_size >= 0x100000000ull || file_size > capacity_)
         return load_truncated;
     return load_whole;
 }
@@ -147,7 +150,10 @@ bool XDtMem::Save(const char* path, unsigned from, unsigned to)
 {
     if (!XDtBase::Save(path, from, to))
         return false;
-    history_.mark_saved();
+    // Writing only a part (a selection) elsewhere leaves the edits unsaved.
+    bool whole = from == 0 && static_cast<unsigned long long>(to) + 1 >= size_;
+    if (whole)
+        history_.mark_saved();
     return true;
 }
 
@@ -293,8 +299,32 @@ bool XDtMem::SetAt(unsigned position, unsigned char byte, bool record)
 
 bool XDtMem::ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record)
 {
+    // Refuse before deleting: a replacement that fails half-way would have removed
+    // the range while reporting that nothing happened.
+    unsigned n = source.GetSize();
+    if (n == 0)
+        return false;
+    if (!source.GetData())
+        throw xdt_error_no_data;
+    unsigned removed = 0;
+    if (size_ != 0) {
+        unsigned end = to + 1; // wraps as in DeleteRange
+        if (end > size_)
+            end = size_;
+        if (end >= from)
+            removed = end - from;
+    }
+    if (n > capacity_ - (size_ - removed) || from > capacity_ || n > capacity_ - from)
+        return false;
+    // Replacing a range with this buffer itself inserts its bytes as they were.
+    std::vector<unsigned char> own;
+    const unsigned char* bytes = source.GetData();
+    if (&source == this) {
+        own.assign(bytes, bytes + n);
+        bytes = own.data();
+    }
     DeleteRange(from, to, record);
-    return InsertBlock(from, source, record);
+    return insert_bytes(from, bytes, n, record);
 }
 
 } // namespace xdata

@@ -33,7 +33,7 @@ public:
     // Reads up to the capacity from the start of the file: load_whole, load_truncated
     // or load_failed (after reporting the error through report_load_error).
     int Load(const char* path) override;
-    // On success the journal is marked saved.
+    // When the whole data was written the journal is marked saved.
     bool Save(const char* path, unsigned from, unsigned to) override;
 
     unsigned GetPageSize() const override { return capacity_; }

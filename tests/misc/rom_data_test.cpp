@@ -351,6 +351,20 @@ TEST(RomLoad, RecordsBeyondTheCapacity)
     EXPECT_EQ(m.GetSize(), 0u);
 }
 
+// Both bases together can pass 0xFFFFFFFF before the record's own bytes do: such a
+// record lies beyond the capacity, not at the low address the sum wraps to.
+TEST(RomLoad, IntelBasesPassingTheTopAreBeyondTheCapacity)
+{
+    temp_dir dir;
+    std::string path = dir.file("top.hex");
+    write_file(path, ":02000004FFFFFC\r\n:020000021000EC\r\n:01001000559A\r\n:00000001FF\r\n");
+    XDtMem m(0x100);
+    CIntelHex h;
+    EXPECT_EQ(h.Load(path.c_str(), m, false), rom_load_beyond_capacity);
+    EXPECT_EQ(m.GetSize(), 0u);
+    EXPECT_TRUE(h.GetRanges().empty());
+}
+
 // Records in any order, overlapping or not, give what replacing each record's range
 // in turn gives.
 TEST(RomLoad, AnyRecordOrderMatchesReplacingEachRange)
@@ -456,6 +470,48 @@ TEST(RomWrite, FailuresReturnFalse)
         filled big(sequence(3000), 0x1000);
         EXPECT_FALSE(mot.Write("Z:\\dev\\full", "", nullptr, big, 0, true, 0));
         EXPECT_FALSE(intel.Write("Z:\\dev\\full", nullptr, nullptr, big, 0, true, 0));
+    }
+}
+
+// Addresses past 0xFFFFFFFF would wrap to 0 (Intel HEX) or give a record that no
+// reader can place (S-records): such an image is refused, not written wrong.
+TEST(RomWrite, AddressesPastTheTopAreRefused)
+{
+    temp_dir dir;
+    filled m(sequence(32));
+    CMotHex mot;
+    CIntelHex intel;
+    const Ranges tail{{16, 31}};
+    struct Case {
+        const char* what;
+        uint32_t offset;
+        const Ranges* ranges;
+        bool fits;
+    } cases[] = {
+        {"whole data ending at the top", 0xFFFFFFE0u, nullptr, true},
+        {"whole data one past the top", 0xFFFFFFE1u, nullptr, false},
+        {"chosen range ending at the top", 0xFFFFFFE0u, &tail, true},
+        {"chosen range past the top", 0xFFFFFFF0u, &tail, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CRomData* writer : {static_cast<CRomData*>(&mot), static_cast<CRomData*>(&intel)}) {
+            std::string path = dir.file("top.img");
+            write_file(path, "old");
+            EXPECT_EQ(writer->Write(path.c_str(), "", c.ranges, m, c.offset, true, 0), c.fits);
+            if (!c.fits) {
+                EXPECT_EQ(read_file(path), "old");
+                continue;
+            }
+            // What was written reads back at the same addresses, masked into the buffer.
+            XDtMem back(0x100);
+            CMotHex mot_reader;
+            CIntelHex intel_reader;
+            CRomData& reader = writer == &mot ? static_cast<CRomData&>(mot_reader) : intel_reader;
+            EXPECT_EQ(reader.Load(path.c_str(), back, true), rom_load_beyond_capacity);
+            uint32_t first = c.ranges ? (*c.ranges)[0].first : 0;
+            EXPECT_EQ(reader.GetRanges(), (Ranges{{(c.offset + first) & 0xFF, 0xFF}}));
+        }
     }
 }
 

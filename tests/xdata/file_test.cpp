@@ -80,6 +80,20 @@ TEST_F(XDataFiles, MemLoadWholeTruncatedAndFailed)
     EXPECT_EQ(text_of(m), "y123456789");
 }
 
+// A file whose directory entry shows no size (Linux's /proc, seen through Wine's Z:
+// drive) but holds more than the buffer: calling it whole would let a save cut it.
+TEST_F(XDataFiles, MemLoadTellsTruncationWithoutTheDirectorySize)
+{
+    const char* path = "Z:\\proc\\cpuinfo";
+    FILE* probe = std::fopen(path, "rb");
+    if (!probe)
+        GTEST_SKIP() << "no Z: drive";
+    std::fclose(probe);
+    XDtMem m(4);
+    EXPECT_EQ(m.Load(path), load_truncated);
+    EXPECT_EQ(m.GetSize(), 4u);
+}
+
 TEST_F(XDataFiles, SaveRangesAndJournal)
 {
     std::string path = dir_.file("out.bin");
@@ -89,13 +103,19 @@ TEST_F(XDataFiles, SaveRangesAndJournal)
     m.SetAt(0, 'A', true);
     EXPECT_TRUE(m.IsModified());
 
+    // A part written elsewhere leaves the edits unsaved: only the whole data counts.
     EXPECT_TRUE(m.Save(path.c_str(), 1, 3));
     EXPECT_EQ(read_file(path), "bcd");
-    EXPECT_FALSE(m.IsModified());
+    EXPECT_TRUE(m.IsModified());
     EXPECT_TRUE(m.Save(path.c_str(), 2, 100)); // clipped, never padded
     EXPECT_EQ(read_file(path), "cdef");
+    EXPECT_TRUE(m.IsModified());
     EXPECT_TRUE(m.Save(path.c_str(), 0, 0xFFFFFFFFu)); // the whole data, not nothing
     EXPECT_EQ(read_file(path), "Abcdef");
+    EXPECT_FALSE(m.IsModified());
+    m.SetAt(1, 'B', true);
+    EXPECT_TRUE(m.Save(path.c_str(), 0, 5));
+    EXPECT_FALSE(m.IsModified());
     EXPECT_TRUE(m.Save(path.c_str(), 6, 5)); // empty range gives an empty file
     EXPECT_EQ(read_file(path), "");
     EXPECT_FALSE(m.Save(path.c_str(), 7, 5));

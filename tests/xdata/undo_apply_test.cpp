@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <new>
 
 using namespace tarno::xdata;
 
@@ -84,4 +85,31 @@ TEST(UndoApply, SaveAfterEditThenUndoIsModifiedAgain)
     EXPECT_TRUE(m.IsModified());
     m.Redo();
     EXPECT_FALSE(m.IsModified());
+}
+
+// A step that runs out of memory half-way must leave the journal where the data is:
+// otherwise the next step would apply a record to data it does not describe.
+TEST(UndoApply, StepThatCannotAllocateLeavesTheJournalInStep)
+{
+    XDtMem m(16);
+    fill_buffer(m, {1, 2, 3, 4});
+    m.SetAt(0, 9, true);
+    // A deleted block far larger than any 32-bit process can hold at once.
+    undo_record huge;
+    huge.set_delete(0, m.GetData(), 2);
+    huge.payload.length = 0xFFFFFFF0u;
+    m.GetUndoHistory().push(huge);
+    EXPECT_THROW(m.Undo(), std::bad_alloc);
+    EXPECT_EQ(m.GetUndoHistory().current_index(), 1);
+    EXPECT_EQ(contents(m), (bytes_t{9, 2, 3, 4}));
+
+    // The same going forward.
+    undo_record insert = huge;
+    insert.kind = undo_kind::insert_block;
+    m.GetUndoHistory().push(insert);
+    while (m.GetUndoHistory().current_index() > 1)
+        m.GetUndoHistory().take_back();
+    EXPECT_THROW(m.Redo(), std::bad_alloc);
+    EXPECT_EQ(m.GetUndoHistory().current_index(), 1);
+    EXPECT_EQ(contents(m), (bytes_t{9, 2, 3, 4}));
 }

@@ -192,6 +192,53 @@ TEST(XDtMem, ReplaceRangeIsDeleteThenInsert)
     EXPECT_EQ(kinds(m), (std::vector<undo_kind>{undo_kind::delete_block, undo_kind::insert_block}));
 }
 
+// A replacement that cannot be inserted must not delete the range either: the caller
+// is told "refused" and the data and journal must say the same.
+TEST(XDtMem, ReplaceRangeThatCannotInsertChangesNothing)
+{
+    struct refused_case {
+        const char* what;
+        unsigned capacity, from, to;
+        bytes_t source;
+    };
+    const refused_case cases[] = {
+        {"empty source", 8, 1, 2, {}},
+        {"more than the room left by the range", 6, 1, 2, {9, 9, 9, 9, 9}},
+        {"from past the capacity", 8, 9, 9, {9}},
+        {"from plus the source passes the capacity", 8, 6, 7, {9, 9, 9}},
+    };
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XDtMem m(c.capacity);
+        fill_buffer(m, {1, 2, 3, 4});
+        XDtMem src(8);
+        src.Assign(c.source.data(), static_cast<unsigned>(c.source.size()));
+        EXPECT_FALSE(m.ReplaceRange(c.from, c.to, src, true));
+        EXPECT_EQ(contents(m), (bytes_t{1, 2, 3, 4}));
+        EXPECT_TRUE(m.GetUndoHistory().records().empty());
+        EXPECT_FALSE(m.IsModified());
+    }
+
+    // Room made by the deleted range counts: a full buffer can still swap equal lengths.
+    XDtMem full(4);
+    fill_buffer(full, {1, 2, 3, 4});
+    XDtMem two(2);
+    two.Assign(reinterpret_cast<const unsigned char*>("\xAA\xBB"), 2);
+    EXPECT_TRUE(full.ReplaceRange(2, 3, two, true));
+    EXPECT_EQ(contents(full), (bytes_t{1, 2, 0xAA, 0xBB}));
+}
+
+TEST(XDtMem, ReplaceRangeWithItselfUsesItsBytesBeforeTheDelete)
+{
+    XDtMem m(16);
+    fill_buffer(m, {1, 2, 3, 4});
+    EXPECT_TRUE(m.ReplaceRange(1, 2, m, true));
+    EXPECT_EQ(contents(m), (bytes_t{1, 1, 2, 3, 4, 4}));
+    EXPECT_TRUE(m.Undo());
+    EXPECT_TRUE(m.Undo());
+    EXPECT_EQ(contents(m), (bytes_t{1, 2, 3, 4}));
+}
+
 TEST(XDtMem, WholeBufferOperationsEmptyTheJournal)
 {
     XDtMem m(8);
