@@ -4,9 +4,15 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace tarno {
 namespace xdata {
+
+// The folder the new file is made in: the path's folder part, with code page 932
+// lead bytes in mind (a double-byte character's trail byte can be a backslash);
+// "." for a bare name, and a drive's root with its separator.
+std::string folder_of(const char* path);
 
 bool write_file_replacing(const char* path, const unsigned char* bytes, size_t n);
 

@@ -5,10 +5,6 @@
 namespace tarno {
 namespace xdata {
 
-namespace {
-
-// Folder part of a path, with code page 932 lead bytes in mind (the trail byte of a
-// double-byte character can be a backslash).
 std::string folder_of(const char* path)
 {
     const char* last = nullptr;
@@ -22,10 +18,13 @@ std::string folder_of(const char* path)
     }
     if (!last)
         return ".";
-    if (*last == ':')
+    // A drive's root keeps its separator: "C:" alone names the drive's current folder.
+    if (*last == ':' || last == path || last[-1] == ':')
         return std::string(path, last + 1);
-    return std::string(path, last == path ? last + 1 : last);
+    return std::string(path, last);
 }
+
+namespace {
 
 bool write_all(HANDLE file, const unsigned char* bytes, size_t n)
 {

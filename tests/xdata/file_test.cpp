@@ -336,3 +336,22 @@ TEST_F(XDataFiles, WriterByNameReplacesTheTargetOnlyWhenItSucceeds)
     }));
     EXPECT_FALSE(called);
 }
+
+TEST(FileCommit, TheNewFileIsMadeInTheTargetsOwnFolder)
+{
+    struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"C:\\dir\\a.bin", "C:\\dir"},
+        {"C:\\a.bin", "C:\\"}, // the root, not the drive's current folder
+        {"C:a.bin", "C:"},
+        {"\\a.bin", "\\"},
+        {"a.bin", "."},
+        {"\\\\server\\share\\a.bin", "\\\\server\\share"},
+        {"C:\\\x95\x5c\\a.bin", "C:\\\x95\x5c"}, // a trail byte 0x5C is no separator
+        {"C:\\dir/a.bin", "C:\\dir"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tarno::xdata::folder_of(c.path), c.folder) << c.path;
+}
