@@ -111,20 +111,8 @@ INT_PTR CDialog::DoModal()
     if (create_from_template(owner)) {
         if (!ended_)
             ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-        while (!ended_ && m_hWnd) {
-            MSG message;
-            BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
-            if (got == -1)
-                break;
-            if (got == 0) {
-                // WM_QUIT ends the dialog and is left for the outer loop.
-                ::PostQuitMessage(static_cast<int>(message.wParam));
-                break;
-            }
-            if (!WalkPreTranslateTree(m_hWnd, &message)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            }
+        // WM_QUIT ends the dialog and is left for the outer loop.
+        while (!ended_ && m_hWnd && RunModalStep(m_hWnd)) {
         }
     }
     // The owner must be enabled before the dialog goes, or the activation

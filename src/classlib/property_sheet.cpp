@@ -72,19 +72,7 @@ INT_PTR CPropertySheet::DoModal()
     INT_PTR result = -1;
     if (sheet && SubclassWindow(sheet)) {
         // The system ends a modeless sheet by dropping its current page.
-        while (::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)) {
-            MSG message;
-            BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
-            if (got == -1)
-                break;
-            if (got == 0) {
-                ::PostQuitMessage(static_cast<int>(message.wParam));
-                break;
-            }
-            if (!WalkPreTranslateTree(sheet, &message)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            }
+        while (::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) && RunModalStep(sheet)) {
         }
         result = ok_pressed_ ? IDOK : IDCANCEL;
     }

@@ -513,6 +513,23 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* message)
     return FALSE;
 }
 
+bool CWnd::RunModalStep(HWND root)
+{
+    MSG message;
+    BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+    if (got == -1)
+        return false;
+    if (got == 0) {
+        ::PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (!WalkPreTranslateTree(root, &message)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- wrappers
 
 HWND CWnd::GetOwnerHwnd() const

@@ -65,6 +65,10 @@ public:
     // Offers a message to PreTranslateMessage of the window it is for and of
     // each ancestor up to (and including) stop.
     static BOOL WalkPreTranslateTree(HWND stop, MSG* message);
+    // One turn of a modal loop under root: waits for a message, offers it to the
+    // pre-translate tree up to root, else dispatches it. False when the loop must end:
+    // WM_QUIT (posted again for the outer loop) or a failed wait.
+    static bool RunModalStep(HWND root);
 
     // Relatives
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
