@@ -231,6 +231,10 @@ public:
     int m_separator_kind = 2;
     int m_page_digits = 0;
     unsigned m_edit_mode = HVM_EDITABLE;
+    // Editors of a pattern (the search dialog's) keep the cursor at most on the cell
+    // after the last byte, so typing never fills a gap with bytes the user did not
+    // type; the main view lets typing past the end extend the data.
+    bool m_cursor_within_data = false;
 
 protected:
     void PreSubclassWindow() override;
@@ -249,6 +253,8 @@ private:
     void PlaceCaretAfterMove();
     void FinishCursorKey();
     void ExtendSelectionTo(unsigned position);
+    // With m_cursor_within_data, a cursor past the used size goes to its end.
+    void KeepCursorInData();
     void StepAfterDigit();
     void ScrollPixels(int dx, int dy, const RECT& band);
     void RepaintCells(unsigned first, unsigned last);

@@ -121,6 +121,7 @@ void CDovraWnd::OnEditPaste()
     if (!read_clipboard_text(GetSafeHwnd(), text)) return;
     const std::vector<unsigned char> bytes = paste_bytes(text, ImeOpen() || m_cursor_pane == 1, m_char_mode);
     if (bytes.empty()) return;
+    KeepCursorInData();
     const unsigned n = static_cast<unsigned>(bytes.size());
     unsigned position = 0;
     // Checked before the selection goes, so that a paste that cannot fit changes nothing.

@@ -61,6 +61,19 @@ void CDovraWnd::ExtendSelectionTo(unsigned position)
     RedrawSelection(false);
 }
 
+void CDovraWnd::KeepCursorInData()
+{
+    const unsigned used = m_data->GetSize();
+    if (!m_cursor_within_data || GetCursorPos() <= used || used >= m_data->GetCapacity()) return;
+    if (used >= m_top) {
+        m_cursor.SetIndex(used - m_top, false);
+        PlaceCaretAfterMove();
+        Notify(HVN_CURSOR_MOVED);
+    } else {
+        SetCursorPos(used, false);
+    }
+}
+
 // ---- keyboard ----
 
 bool CDovraWnd::KeyLeft()
@@ -302,6 +315,7 @@ void CDovraWnd::OnChar(UINT code, UINT, UINT)
 void CDovraWnd::TypeHexDigit(unsigned value)
 {
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
+    KeepCursorInData();
     bool written;
     unsigned first, last;
     if (m_selection.shown) {
@@ -381,6 +395,7 @@ void CDovraWnd::TypeCharacter(unsigned code)
     const std::string bytes = typed_to_bytes(m_char_mode, m_typed_bytes);
     const unsigned length = static_cast<unsigned>(bytes.size());
     if (length == 0) return;
+    KeepCursorInData();
 
     if (replace_selection) {
         // Delete only when the character will fit in its place, or the selection would be lost.
@@ -420,7 +435,17 @@ bool CDovraWnd::HitTest(int x, int y, unsigned& index)
 {
     const view_layout::hit hit = Layout().HitTest(x + m_horz_position, y);
     if (hit.pane == view_layout::hit_none) return false;
-    m_cursor.SetColRow(hit.column, hit.row, hit.low_nibble);
+    unsigned column = hit.column, row = hit.row;
+    bool low = hit.low_nibble;
+    const unsigned used = m_data->GetSize();
+    const unsigned long long cell = static_cast<unsigned long long>(row) * m_columns + column;
+    if (m_cursor_within_data && m_top + cell > used && used >= m_top && used < m_data->GetCapacity()) {
+        // The cursor stops on the cell after the last byte, where typing appends.
+        column = (used - m_top) % m_columns;
+        row = (used - m_top) / m_columns;
+        if (hit.pane == view_layout::hit_hex) low = false;
+    }
+    m_cursor.SetColRow(column, row, low);
     m_cursor_pane = hit.pane == view_layout::hit_hex ? 0 : 1;
     UpdateCaret();
     index = hit.row * m_columns + hit.column;

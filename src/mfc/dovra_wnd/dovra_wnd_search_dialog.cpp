@@ -13,7 +13,12 @@ BEGIN_MESSAGE_MAP(CDovraWndSearch, CDialog)
     ON_BN_CLICKED(IDC_HV_MODE_REPLACE, OnModeChanged)
 END_MESSAGE_MAP()
 
-CDovraWndSearch::CDovraWndSearch(CWnd* parent) : CDialog(IDD_HV_SEARCH, parent) {}
+CDovraWndSearch::CDovraWndSearch(CWnd* parent) : CDialog(IDD_HV_SEARCH, parent)
+{
+    // A pattern holds only the bytes typed into it.
+    m_pattern.m_cursor_within_data = true;
+    m_replacement.m_cursor_within_data = true;
+}
 
 CDovraWndSearch::~CDovraWndSearch() = default;
 

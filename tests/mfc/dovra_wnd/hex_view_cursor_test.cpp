@@ -70,6 +70,14 @@ TEST_F(HexViewTest, CursorMayStandPastTheUsedSize)
     Type("AB");
     EXPECT_EQ(Bytes().size(), 0x31u);
     EXPECT_EQ(static_cast<unsigned char>(Bytes()[0x30]), 0xABu);
+    // A click past the end of the main view's data is where the next byte goes.
+    Fill("");
+    const POINT p = HexPoint(3);
+    Click(p.x, p.y);
+    EXPECT_EQ(view.GetCursorPos(), 3u);
+    Type("41");
+    EXPECT_EQ(Bytes().size(), 4u);
+    EXPECT_EQ(Bytes()[3], 0x41);
 }
 
 TEST_F(HexViewTest, SetSelectionTable)

@@ -9,6 +9,8 @@
 #include "misc/charset.h"
 #include "test_support.h"
 
+#include <cstring>
+
 using namespace tarno::mfc::dovra_wnd;
 using tarno::xdata::XDtMem;
 
@@ -392,4 +394,77 @@ TEST_F(HexViewSearchTest, DialogReplacesAll)
     EXPECT_EQ(Bytes(), "b-b-b");
     EXPECT_TRUE(view.m_replace_all);
     EXPECT_EQ(Codes().back(), HVN_REPLACED);
+}
+
+// The dialog's editors hold patterns: a byte the user never typed must not appear
+// in them, wherever the cursor was put before typing.
+TEST_F(HexViewSearchTest, DialogEditorsTypeWhereTheirDataEnds)
+{
+    Fill("abc");
+    enum how { click_hex, click_hex_low, click_char, right_keys, keys_and_paste };
+    const struct {
+        UINT command;
+        bool replacement; // which editor is typed into
+        std::string before;
+        how place;
+        unsigned cell;
+        std::string typed; // or pasted
+        std::string want;
+    } cases[] = {
+        {ID_HV_FIND, false, "", click_hex, 3, "41", "\x41"},
+        {ID_HV_FIND, false, "", click_hex_low, 1, "7", "\x70"},
+        {ID_HV_FIND, false, "ab", click_hex, 9, "c", "ab\xc0"},
+        {ID_HV_FIND, false, "", click_char, 4, "z", "z"},
+        {ID_HV_FIND, false, "", right_keys, 3, "5", "\x50"},
+        {ID_HV_REPLACE, true, "", click_hex, 2, "12", "\x12"},
+        {ID_HV_FIND, false, "a", keys_and_paste, 5, "4142", "a\x41\x42"},
+        // Where the data ends the cursor may stand as it was put.
+        {ID_HV_FIND, false, "ab", click_hex_low, 2, "7", std::string("ab\x07")},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << t.command << " cell " << t.cell << " typed " << t.typed);
+        std::string typed_into, other;
+        dialog_script::queue([&](HWND dialog) {
+            CDovraWndSearch* d = search_dialog(dialog);
+            ASSERT_NE(d, nullptr);
+            CDovraWnd& editor = t.replacement ? d->m_replacement : d->m_pattern;
+            CDovraWnd& untouched = t.replacement ? d->m_pattern : d->m_replacement;
+            editor.AssignData(reinterpret_cast<const unsigned char*>(t.before.data()),
+                              static_cast<unsigned>(t.before.size()));
+            untouched.AssignData(reinterpret_cast<const unsigned char*>("q"), 1);
+            HWND hwnd = editor.GetSafeHwnd();
+            const auto l = editor.Layout();
+            const int column = static_cast<int>(t.cell % editor.m_columns);
+            const int y = l.RowTop(t.cell / editor.m_columns) + editor.m_line_height / 2;
+            int x = l.CellX(column) + editor.m_char_width / 2;
+            if (t.place == click_hex_low) x += editor.m_char_width;
+            if (t.place == click_char) x = l.CharX(column) + editor.m_char_width / 2;
+            if (t.place == right_keys || t.place == keys_and_paste) {
+                SetFocus(hwnd);
+                for (unsigned k = 0; k < t.cell; ++k) SendMessageA(hwnd, WM_KEYDOWN, VK_RIGHT, 1);
+            } else {
+                SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+                SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+            }
+            if (t.place == keys_and_paste) {
+                ASSERT_TRUE(OpenClipboard(nullptr));
+                EmptyClipboard();
+                HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, t.typed.size() + 1);
+                std::memcpy(GlobalLock(h), t.typed.c_str(), t.typed.size() + 1);
+                GlobalUnlock(h);
+                SetClipboardData(CF_TEXT, h);
+                CloseClipboard();
+                SendMessageA(hwnd, WM_COMMAND, ID_EDIT_PASTE, 0);
+            } else {
+                for (char c : t.typed) SendMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(c), 1);
+            }
+            typed_into = bytes_of(editor.m_memory);
+            other = bytes_of(untouched.m_memory);
+            dialog_script::press(dialog, IDCANCEL);
+        });
+        SendMessageA(view.GetSafeHwnd(), WM_COMMAND, t.command, 0);
+        EXPECT_EQ(typed_into, t.want);
+        EXPECT_EQ(other, "q");
+    }
+    EXPECT_EQ(Bytes(), "abc");
 }
