@@ -82,14 +82,11 @@ int CMotHex::ParseLine(const char* text)
 bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                     const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte)
 {
+    std::vector<rom_range> chosen;
+    if (!ranges_to_write(ranges, data, address_offset, chosen))
+        return false;
     const unsigned char* bytes = data.GetData();
     const uint32_t size = data.GetSize();
-    if (!bytes || size == 0)
-        return false;
-    std::vector<rom_range> whole{{0, size - 1}};
-    const std::vector<rom_range>& chosen = ranges ? *ranges : whole;
-    if (!addresses_fit(chosen, size, address_offset))
-        return false;
 
     text_file_writer out(path);
     if (!out.is_open())

@@ -79,9 +79,17 @@ void CRomData::store_data(uint32_t first, uint32_t length)
     data_length_ = length;
 }
 
-bool CRomData::addresses_fit(const std::vector<rom_range>& ranges, uint32_t size, uint32_t address_offset)
+bool CRomData::ranges_to_write(const std::vector<rom_range>* ranges, const xdata::XDtBase& data,
+                               uint32_t address_offset, std::vector<rom_range>& chosen)
 {
-    for (const rom_range& r : ranges) {
+    const uint32_t size = data.GetSize();
+    if (!data.GetData() || size == 0)
+        return false;
+    if (ranges)
+        chosen = *ranges;
+    else
+        chosen.assign(1, rom_range{0, size - 1});
+    for (const rom_range& r : chosen) {
         if (r.first >= size || r.last >= size || r.first > r.last)
             continue;
         if (r.last > UINT32_MAX - address_offset)

@@ -104,9 +104,11 @@ protected:
     void store_data(uint32_t first, uint32_t length);
 
     // --- writing
-    // True when every range the writers take (inside the used size) keeps its written
-    // addresses, position + address_offset, at or below 0xFFFFFFFF.
-    static bool addresses_fit(const std::vector<rom_range>& ranges, uint32_t size, uint32_t address_offset);
+    // The ranges a writer writes: the given ones, or the whole data when none are
+    // given. False when there is no data, or when a range inside the used size would
+    // be written at an address (position + address_offset) past 0xFFFFFFFF.
+    static bool ranges_to_write(const std::vector<rom_range>* ranges, const xdata::XDtBase& data,
+                                uint32_t address_offset, std::vector<rom_range>& chosen);
     // Upper-case hex digits of a byte, at p; returns the position after them.
     static char* put_hex_byte(char* p, uint8_t byte)
     {
