@@ -30,9 +30,9 @@ class CTrnsBase {
 public:
     // The receive buffer holds at most this many bytes; when it is full the
     // receiver takes no more (a TCP peer is held back, datagrams are dropped).
-    static const size_t receive_limit = 16u << 20;
+    static constexpr size_t receive_limit = 16u << 20;
     // Bytes one receive takes at most.
-    static const size_t receive_chunk = 0x10000;
+    static constexpr size_t receive_chunk = 0x10000;
 
     // --- link
     // settings points to the class's own record (serial_settings, tcp_settings, ...).
