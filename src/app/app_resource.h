@@ -23,6 +23,12 @@
 // Follows the quoted first word of a line the older program's calculator bar could not run.
 #define IDS_CALC_COMMAND_INVALID 58
 
+// --- string table: tools
+#define IDS_SUM_RANGE 38           // 38..56: the sum and hash report's templates
+#define IDS_SUM_LAST 56
+#define IDS_SUM_CAPTION 57
+#define IDS_BAD_RANGE 32800
+
 // --- string table: status bar
 #define IDS_STATUS_BAR1 32
 #define IDS_STATUS_BAR2 33
@@ -76,6 +82,20 @@
 #define ID_CHAR_GRADATION 1980
 #define ID_SAVE_SELECTION 1983
 #define ID_APP_ABOUT 32786
+#define ID_TOOL_FILL 32784
+#define ID_TOOL_SUM_HASH 32788
+#define ID_TOOL_SORT 32792
+#define ID_TOOL_NUMERIC 32793
+#define ID_TOOL_CRC 32794
+#define ID_MARK_DIALOG 32796
+#define ID_MARK_QUICK 32797
+#define ID_MARK_PREVIOUS 32798
+#define ID_MARK_NEXT 32799
+#define ID_SELECT_RANGE 32801
+#define ID_CHAR_COPY 32803
+#define ID_JUMP_EX 32804
+#define ID_JUMP_HISTORY 32805
+#define ID_MARK_SELECT_AT_CURSOR 34785
 
 // --- dialogs
 #define IDD_FILE_NEW_OPTION 105
@@ -90,3 +110,54 @@
 #define IDC_ROM_OFFSET 1028
 #define IDC_ROM_FILL_BYTE 1029
 #define IDC_ROM_HEADER 1031
+
+// --- dialogs of the tools
+#define IDD_FILL 131
+#define IDC_FILL_START 1016
+#define IDC_FILL_END 1018
+#define IDC_FILL_BYTE 1020
+#define IDC_FILL_FIXED 1032
+#define IDC_FILL_RANDOM 1034
+#define IDC_FILL_INCREMENT 1036
+#define IDC_FILL_DECREMENT 1045
+#define IDD_SELECT_RANGE 1044
+#define IDC_SELECT_START 1016
+#define IDC_SELECT_END 1018
+#define IDD_INFO 1048
+#define IDC_INFO_TEXT 1030
+#define IDD_CRC 104
+#define IDC_CRC_TYPE 1009
+#define IDC_CRC_BITS 1046
+#define IDC_CRC_POLYNOMIAL 1012
+#define IDC_CRC_INITIAL 1013
+#define IDC_CRC_FINAL_XOR 1014
+#define IDC_CRC_REFLECT_INPUT 1015
+#define IDC_CRC_REFLECT_REMAINDER 1017
+#define IDC_CRC_DIRECT 1048
+#define IDC_CRC_OUTPUT 1019
+#define IDC_CRC_CALC 1021
+#define IDD_MARKS 1043
+#define IDC_MARK_LIST 1024
+#define IDC_MARK_ADD 1035
+#define IDC_MARK_DELETE 1033
+#define IDC_MARK_SAVE 1041
+#define IDC_MARK_OPEN 1032
+#define IDD_SORT 138
+#define IDC_SORT_UNIT 1038
+#define IDC_SORT_FORWARD 1039
+#define IDC_SORT_REVERSE 1040
+#define IDC_SORT_UP 1051
+#define IDC_SORT_DOWN 1042
+#define IDC_SORT_ORDER 1037
+#define IDC_SORT_RANGE 1016
+#define IDC_SORT_CORRECTED 1018
+#define IDD_JUMP_EX 110
+#define IDC_JUMP_EX_BIG 1044
+#define IDC_JUMP_EX_LITTLE 1034
+#define IDC_JUMP_EX_WIDTH1 1046
+#define IDC_JUMP_EX_WIDTH2 1045
+#define IDC_JUMP_EX_WIDTH4 1027
+#define IDC_JUMP_EX_ADDRESS 1043
+#define IDD_JUMP_HISTORY 111
+#define IDC_JUMP_HISTORY_LIST 1047
+#define IDC_JUMP_HISTORY_CLEAR 1049
