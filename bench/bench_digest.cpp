@@ -64,9 +64,18 @@ void crc_bench(const char* name, uint32_t width, uint32_t poly, uint32_t init, u
 
 BENCHMARK("digests")
 {
-    digest_bench<tarno::misc::md5_context>("MD5 64 MiB");
-    digest_bench<tarno::misc::sha1_context>("SHA-1 64 MiB");
-    digest_bench<tarno::misc::sha256_context>("SHA-256 64 MiB");
+    using namespace tarno::misc;
+    std::printf("processor features used:%s%s%s%s%s%s\n", cpu_has(cpu_sse2) ? " sse2" : "",
+                cpu_has(cpu_ssse3) ? " ssse3" : "", cpu_has(cpu_sse41) ? " sse4.1" : "",
+                cpu_has(cpu_pclmul) ? " pclmulqdq" : "", cpu_has(cpu_avx2) ? " avx2" : "",
+                cpu_has(cpu_sha) ? " sha" : "");
+    digest_bench<md5_context>("MD5 64 MiB");
+    digest_bench<sha1_context>("SHA-1 64 MiB");
+    digest_bench<sha256_context>("SHA-256 64 MiB");
+    unsigned previous = limit_cpu_features(0);
+    digest_bench<sha1_context>("  reference: SHA-1 64 MiB, portable code");
+    digest_bench<sha256_context>("  reference: SHA-256 64 MiB, portable code");
+    limit_cpu_features(previous);
 }
 
 BENCHMARK("crc")
