@@ -1,7 +1,8 @@
 // The colour transforms that derive a toolbar's hot and disabled images from its
 // normal ones. Double precision, each step rounded to double (the i686 build's x87
-// unit would otherwise carry extra bits and turn white's 255 into 254), the result
-// truncated toward zero into 0..255.
+// unit would otherwise carry extra bits, and a value just below a whole number
+// could truncate differently from build to build), the result truncated toward
+// zero into 0..255.
 #pragma once
 
 namespace tarno {

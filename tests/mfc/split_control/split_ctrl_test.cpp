@@ -212,6 +212,15 @@ TEST_F(SplitCtrlTest, EachDropInsideTheBandMovesTheBarAndTellsTheParentOnce)
         EXPECT_EQ(rect_text(place(top)), "0,0 500x" + std::to_string(d.position)) << d.drop;
     }
     EXPECT_EQ(host.sizes, (std::vector<WPARAM>{10, 290, 150}));
+    // An accepted drop has the whole window repainted.
+    ValidateRect(host.m_hWnd, nullptr);
+    mouse(WM_LBUTTONDOWN, 150);
+    mouse(WM_LBUTTONUP, 100);
+    RECT dirty = {};
+    EXPECT_TRUE(GetUpdateRect(host.m_hWnd, &dirty, FALSE));
+    EXPECT_EQ(rect_text(dirty), "0,0 500x300");
+    host.sizes.resize(3);
+    split.SetSplitPos(150);
     // Without the capture a release changes nothing.
     mouse(WM_LBUTTONUP, 100);
     EXPECT_EQ(split.GetSplitPos(), 150);

@@ -25,11 +25,22 @@ TEST(ColorTransform, DisabledGreyAndHotValuesComeOutExactlyInBothSumOrders)
     } hots[] = {{255, 255}, {0, 0}, {128, 97}, {192, 171}, {64, 36}};
     for (const auto& c : hots)
         EXPECT_EQ(hot_channel(c.in), c.out) << int(c.in);
-    // The transforms never brighten and keep the ends.
+    // Over the whole range the values are those of plain double arithmetic (sums
+    // taken from a reference computed with IEEE doubles), whatever unit computes them.
+    int hot_sum = 0;
     for (int v = 0; v < 256; ++v) {
         EXPECT_LE(hot_channel(static_cast<unsigned char>(v)), v);
-        EXPECT_EQ(disabled_grey(v, v, v, true), disabled_grey(v, v, v, false)) << v;
+        hot_sum += hot_channel(static_cast<unsigned char>(v));
     }
+    EXPECT_EQ(hot_sum, 27094);
+    long grey_sums[2] = {0, 0};
+    for (int r = 0; r < 256; r += 15)
+        for (int g = 0; g < 256; g += 15)
+            for (int b = 0; b < 256; b += 15)
+                for (int order = 0; order < 2; ++order)
+                    grey_sums[order] += disabled_grey(r, g, b, order == 1);
+    EXPECT_EQ(grey_sums[0], 1022982);
+    EXPECT_EQ(grey_sums[1], 1022982);
 }
 
 // The pixels of a bitmap resource, top row first, as 32-bit BGRA.
