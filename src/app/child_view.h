@@ -6,12 +6,14 @@
 #pragma once
 #include "app/file_prompt.h"
 #include "app/palette_row.h"
+#include "app/pending_struct.h"
 #include "app/tools/report_text.h"
 #include "app/view_file.h"
 #include "app/view_messages.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,17 @@ public:
     // A new user mark over the smaller to the larger end, duplicates allowed.
     void AppendMark(unsigned first, unsigned last, COLORREF text, COLORREF back);
     size_t CountHighlights(unsigned kind) const;
+    // One entry per user mark, in highlight-list order.
+    void GetMarkRanges(std::vector<dovra::mark_range>& list) const;
+
+    // --- struct definitions built by scripts (UI thread)
+    // Starts one; answers its handle (1, 2, ...: never reused while the view exists).
+    int CreatePendingStruct(const std::string& name);
+    // Null when no definition has that handle.
+    dovra::pending_struct* FindPendingStruct(int handle);
+    // Hands the definition to the owner (HVN_STRUCT_DEFINED), then forgets it.
+    // False when no definition has that handle or the owner did not take it.
+    bool ClosePendingStruct(int handle);
 
     // --- command states
     // The control's rules, and find next and previous also with a selection to
@@ -129,6 +142,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Script threads read the data under the view data lock that every change takes.
+    void ShareDataWithScripts();
     void ParseStatusBarTemplates();
     void Unlink();
     void AfterLoad(const dovra::loaded_data& loaded, bool read_only, const char* path);
@@ -163,4 +178,6 @@ private:
     unsigned m_diff_limit = 0;
     tarno::mfc::dovra_wnd::highlight_range m_struct_highlight;
     std::vector<dovra::palette_row> m_status_rows;
+    std::list<dovra::pending_struct> m_pending_structs;
+    int m_struct_counter = 0;
 };
