@@ -4,6 +4,7 @@
 // mark, answers the status bar, talks to the views of other instances through
 // private messages, keeps user marks and decides which commands are enabled.
 #pragma once
+#include "app/compare/diff_runs.h"
 #include "app/file_prompt.h"
 #include "app/palette_row.h"
 #include "app/view_file.h"
@@ -16,6 +17,7 @@
 
 namespace dovra {
 struct loaded_data;
+class CDlgDovraPatch;
 }
 
 // Private messages between views, also across instances.
@@ -80,6 +82,19 @@ public:
     // New: the capacity index; false when cancelled.
     virtual bool AskNewSize(int& index);
 
+    // --- compare and patch (app/compare/)
+    // The own compare range: the selection, else the whole data.
+    dovra::compare_range CompareRange() const;
+    HWND ComparePeer() const { return m_peer; }
+    const dovra::compare_tally& CompareTally() const { return m_compare.tally; }
+    // Which of several candidate views to compare with: an index, or -1 to stop.
+    virtual int ChooseComparePeer(const std::vector<HWND>& candidates);
+    // Runs the patch dialog; true on OK.
+    virtual bool RunPatchDialog(dovra::CDlgDovraPatch& dialog);
+    // Bytes per chunk sent to the peer, and how long a send may wait (ms).
+    unsigned m_compare_chunk = 0x100000;
+    unsigned m_peer_timeout = 20000;
+
     // --- new processes (further files, drops, New in a new window)
     // Starts one; a failure is shown. Tests record the arguments instead.
     std::function<bool(const std::string&)> m_start_instance;
@@ -108,6 +123,11 @@ protected:
     LRESULT OnViewFindData(WPARAM wp, LPARAM lp);
     LRESULT OnViewFindText(WPARAM wp, LPARAM lp);
     LRESULT OnViewSelect(WPARAM wp, LPARAM lp);
+    void OnCompare();
+    void OnPatch();
+    void OnUpdatePatch(CCmdUI* ui);
+    LRESULT OnCompareStart(WPARAM wp, LPARAM lp);
+    BOOL OnCopyData(CWnd* sender, COPYDATASTRUCT* data);
 
     DECLARE_MESSAGE_MAP()
 
@@ -121,6 +141,12 @@ private:
     void CheckOutsideChange();
     dovra::save_actions SaveActions();
     bool EditableNotDisabled() const;
+    // Compare: reset for a comparison, mark a difference list, answer a chunk.
+    void ResetCompare(unsigned chunk_size, unsigned chunk_count);
+    void MarkDiffRuns(const dovra::diff_run* runs, size_t count);
+    BOOL ReceiveChunk(HWND sender, const COPYDATASTRUCT& data);
+    bool SendToPeer(UINT message, WPARAM wp, LPARAM lp);
+    void ReportCompare();
 
     unsigned m_capacity = 0x100000;
     std::string m_ini_path;
@@ -132,6 +158,13 @@ private:
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;
+    struct compare_state {
+        unsigned chunk_size = 0; // 0: no comparison started
+        unsigned chunk_count = 0;
+        unsigned next_chunk = 0;
+        bool last_seen = false; // a short chunk came: no more follow
+        dovra::compare_tally tally;
+    } m_compare;
     unsigned m_diff_limit = 0;
     tarno::mfc::dovra_wnd::highlight_range m_struct_highlight;
     std::vector<dovra::palette_row> m_status_rows;

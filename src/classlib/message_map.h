@@ -127,6 +127,8 @@ protected:                                                      \
 #define ON_WM_DRAWITEM() CLASSLIB_MSG(WM_DRAWITEM, t_->OnDrawItem(static_cast<int>(wp_), \
     reinterpret_cast<LPDRAWITEMSTRUCT>(lp_)); *r_ = TRUE; return true;)
 // LRESULT handler(WPARAM, LPARAM)
+#define ON_WM_COPYDATA() CLASSLIB_MSG(WM_COPYDATA, *r_ = t_->OnCopyData(CWnd::FromHandle(reinterpret_cast<HWND>(wp_)), \
+    reinterpret_cast<COPYDATASTRUCT*>(lp_)); return true;)
 #define ON_MESSAGE(msg, fn) CLASSLIB_MSG(msg, *r_ = t_->fn(wp_, lp_); return true;)
 
 // Commands and control notifications: void fn() / void fn(UINT id)
