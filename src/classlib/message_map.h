@@ -143,6 +143,7 @@ protected:                                                      \
 #define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
 #define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
+#define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
 
 // Command-state updates: void fn(CCmdUI*)
 #define ON_UPDATE_COMMAND_UI(id, fn) { message_kind::update, 0, 0, static_cast<UINT>(id), static_cast<UINT>(id), \
