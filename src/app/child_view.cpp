@@ -100,6 +100,8 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_UPDATE_COMMAND_UI(ID_SELECT_RANGE, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_EX, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_HISTORY, OnUpdateTool)
+    ON_COMMAND_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnPluginCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnUpdatePluginCommand)
 END_MESSAGE_MAP()
 
 CChildView::CChildView() : m_start_instance(dovra::StartNewInstance)
@@ -183,6 +185,8 @@ int CChildView::OnCreate(LPCREATESTRUCTA cs)
 {
     if (CDovraWnd::OnCreate(cs) == -1)
         return -1;
+    m_plugin_menu.CreatePopupMenu();
+    LoadPlugins();
     ParseStatusBarTemplates();
     return 0;
 }
@@ -192,6 +196,7 @@ void CChildView::OnDestroy()
     settings_lookup("InsertMode").SetInt(m_insert_mode ? 1 : 0);
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
     Unlink();
+    UnloadPlugins();
     CDovraWnd::OnDestroy();
 }
 

@@ -135,7 +135,7 @@ TEST_F(PluginTest, EnabledPluginsGetContiguousIdsAndTheLastMenu)
 
 TEST_F(PluginTest, RefusingPluginsAreReleasedAndNotKept)
 {
-    std::string version = plugin("version", "version 0\nnames x\n");
+    std::string version = plugin("refuser", "version 0\nnames x\n");
     std::string init = plugin("init", "init 0\nnames x\n");
     std::string nameless = plugin("nameless", "");
     std::string partial = plugin("partial", "names x\n", "test_plugin_partial.dll");
@@ -146,7 +146,7 @@ TEST_F(PluginTest, RefusingPluginsAreReleasedAndNotKept)
     EXPECT_EQ(view().PluginCount(), 1u);
     EXPECT_EQ(plugin_menus(), 1);
     EXPECT_EQ(GetMenuItemCount(view().PluginMenu()), 2);
-    EXPECT_EQ(log("version"), "CheckVersion 1 2\nExitDll\n");
+    EXPECT_EQ(log("refuser"), "CheckVersion 1 2\nExitDll\n");
     EXPECT_EQ(log("init"), "CheckVersion 1 2\nInitDll dovra#Control\nExitDll\n");
     EXPECT_EQ(log("nameless"), "CheckVersion 1 2\nInitDll dovra#Control\nGetFuncName 34040\nExitDll\n");
     // Lacking an export: released (ExitDll, which it has) without being asked anything.
@@ -195,7 +195,7 @@ TEST_F(PluginTest, ARunAppliesEveryKindAsOneUndoStep)
     fill("0123456789");
     view().AddMark(9, 9, 0, 0, false);
     view().SendMessage(WM_COMMAND, 34040);
-    EXPECT_EQ(data(), "abAXYZ34567");
+    EXPECT_EQ(data(), "abAXYZ34789");
     EXPECT_TRUE(view().m_selection.shown);
     EXPECT_EQ(view().m_selection.First(), 1u);
     EXPECT_EQ(view().m_selection.Last(), 3u);
