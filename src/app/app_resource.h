@@ -20,6 +20,8 @@
 #define IDS_ASK_SAVE_MARKED 59407
 #define IDS_TRUNCATED_SAVE_AS 150
 #define IDS_START_INSTANCE_FAILED 151
+// Follows the quoted first word of a line the older program's calculator bar could not run.
+#define IDS_CALC_COMMAND_INVALID 58
 
 // --- string table: tools
 #define IDS_SUM_RANGE 38           // 38..56: the sum and hash report's templates

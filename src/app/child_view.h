@@ -8,6 +8,7 @@
 #include "app/palette_row.h"
 #include "app/tools/report_text.h"
 #include "app/view_file.h"
+#include "app/view_messages.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include <functional>
@@ -19,14 +20,6 @@ namespace dovra {
 struct loaded_data;
 }
 
-// Private messages between views, also across instances.
-const UINT WM_VIEW_JUMP = 0x560;
-const UINT WM_VIEW_LINK = 0x561;
-const UINT WM_VIEW_COMPARE_BEGIN = 0x562;
-const UINT WM_VIEW_SCROLL_TO = 0x564;
-const UINT WM_VIEW_FIND_DATA = 0x565; // lParam points into the sender: this process only
-const UINT WM_VIEW_FIND_TEXT = 0x566; // the same
-const UINT WM_VIEW_SELECT = 0x567;
 
 // The view's own notifications and highlight kinds.
 const unsigned HVN_VIEW_SYNCED = 65;
