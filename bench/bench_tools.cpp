@@ -20,17 +20,7 @@ const size_t k_report_size = 256u << 20;
 
 const std::vector<unsigned char>& big_sample()
 {
-    static std::vector<unsigned char> data = [] {
-        std::vector<unsigned char> d(k_report_size);
-        uint32_t x = 88172645u;
-        for (auto& b : d) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            b = static_cast<unsigned char>(x);
-        }
-        return d;
-    }();
+    static std::vector<unsigned char> data = bench::xorshift_bytes(k_report_size, 88172645u);
     return data;
 }
 

@@ -15,23 +15,38 @@ using testing_support::temp_dir;
 
 namespace {
 
+// The first top-level window of the class that belongs to the process (dialogs:
+// once they show).
 struct window_of_process {
     DWORD process;
+    const char* class_name;
+    bool visible;
     HWND found;
 };
 
-BOOL CALLBACK find_frame(HWND window, LPARAM param)
+BOOL CALLBACK find_window_of(HWND window, LPARAM param)
 {
     auto* search = reinterpret_cast<window_of_process*>(param);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (process == search->process && std::string(name) == "dovra#MainFrame") {
+    if (process == search->process && std::string(name) == search->class_name &&
+        (!search->visible || IsWindowVisible(window))) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
+}
+
+HWND wait_window(DWORD process, const char* class_name, bool visible)
+{
+    window_of_process search = {process, class_name, visible, nullptr};
+    for (int i = 0; i < 200 && !search.found; ++i) {
+        Sleep(50);
+        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
 }
 
 // Starts dovra2.exe with the arguments and waits for its frame.
@@ -42,12 +57,7 @@ HWND start_program(const std::string& arguments, PROCESS_INFORMATION& process)
     startup.cb = sizeof startup;
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return nullptr;
-    window_of_process search = {process.dwProcessId, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_frame, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
+    return wait_window(process.dwProcessId, "dovra#MainFrame", false);
 }
 
 } // namespace
@@ -172,34 +182,10 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
 
 namespace {
 
-struct dialog_of_process {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK find_dialog_of(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<dialog_of_process*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (process == search->process && std::string(name) == "#32770" && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The program's dialog (or message box) once it shows, else null after 10 s.
 HWND wait_dialog(DWORD process)
 {
-    dialog_of_process search = {process, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_dialog_of, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
+    return wait_window(process, "#32770", true);
 }
 
 // Waits until the dialog is gone.
