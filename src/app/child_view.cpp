@@ -33,10 +33,6 @@ std::string setting_text(const char* key) { return settings_lookup(key).GetStrin
 
 bool key_held(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
-// The colour keys in the order of the control's colour table.
-const char* const color_keys[19] = {"LineColor", "SplitColor", "RulerColor", "FindFG", "FindBG", "Cursor",
-                                     "Text", "Back1", "Back2", "HiText", "HiBack", "Addr1", "Addr2",
-                                     "MarkText", "MarkBack", "DiffText", "DiffBack", "StructText", "StructBack"};
 
 std::string string_resource(UINT id)
 {
@@ -70,6 +66,11 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_MESSAGE(WM_VIEW_FIND_DATA, OnViewFindData)
     ON_MESSAGE(WM_VIEW_FIND_TEXT, OnViewFindText)
     ON_MESSAGE(WM_VIEW_SELECT, OnViewSelect)
+    ON_COMMAND(ID_COMPARE, OnCompare)
+    ON_COMMAND(ID_PATCH, OnPatch)
+    ON_UPDATE_COMMAND_UI(ID_PATCH, OnUpdatePatch)
+    ON_MESSAGE(WM_VIEW_COMPARE_BEGIN, OnCompareStart)
+    ON_WM_COPYDATA()
     ON_COMMAND(ID_TOOL_FILL, OnFill)
     ON_COMMAND(ID_SELECT_RANGE, OnSelectRange)
     ON_COMMAND(ID_TOOL_SUM_HASH, OnSumHash)
@@ -95,6 +96,9 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_UPDATE_COMMAND_UI(ID_SELECT_RANGE, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_EX, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_HISTORY, OnUpdateTool)
+    ON_COMMAND(ID_OPTIONS, OnOptions)
+    ON_COMMAND_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnPluginCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnUpdatePluginCommand)
 END_MESSAGE_MAP()
 
 CChildView::CChildView() : m_start_instance(dovra::StartNewInstance)
@@ -139,7 +143,7 @@ void CChildView::ApplySettings()
     m_gradation_component = setting_int("GradBase");
     m_colors.resize(19);
     for (int i = 0; i < 19; ++i)
-        m_colors[i] = static_cast<COLORREF>(setting_int(color_keys[i]));
+        m_colors[i] = static_cast<COLORREF>(setting_int(dovra::color_setting_keys[i]));
     m_selection.text_color = m_colors[9];
     m_selection.back_color = m_colors[10];
     m_struct_highlight.text_color = m_colors[17];
@@ -179,6 +183,8 @@ int CChildView::OnCreate(LPCREATESTRUCTA cs)
 {
     if (CDovraWnd::OnCreate(cs) == -1)
         return -1;
+    m_plugin_menu.CreatePopupMenu();
+    LoadPlugins();
     ParseStatusBarTemplates();
     return 0;
 }
@@ -188,6 +194,7 @@ void CChildView::OnDestroy()
     settings_lookup("InsertMode").SetInt(m_insert_mode ? 1 : 0);
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
     Unlink();
+    UnloadPlugins();
     CDovraWnd::OnDestroy();
 }
 

@@ -1,5 +1,5 @@
-// CChildView: what scripts reach besides the data (marks as ranges, struct
-// definitions under construction).
+// CChildView: the data shared with script threads and the struct definitions
+// scripts build.
 #include "app/child_view.h"
 #include "app/script_view.h"
 
@@ -7,19 +7,6 @@ void CChildView::ShareDataWithScripts()
 {
     m_memory.SetChangeLock(&dovra::view_data_lock());
     m_mapped.SetChangeLock(&dovra::view_data_lock());
-}
-
-void CChildView::GetMarkRanges(std::vector<dovra::mark_range>& list) const
-{
-    list.clear();
-    for (const tarno::mfc::dovra_wnd::highlight_range* h : m_highlights) {
-        if (h->kind != tarno::mfc::dovra_wnd::HIGHLIGHT_USER_MARK)
-            continue;
-        dovra::mark_range r = {};
-        r.start = h->start;
-        r.length = h->end - h->start + 1;
-        list.push_back(r);
-    }
 }
 
 int CChildView::CreatePendingStruct(const std::string& name)

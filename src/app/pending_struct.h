@@ -22,11 +22,4 @@ struct struct_defined_notify {
     const pending_struct* definition;
 };
 
-// One user mark as scripts and plugins see it.
-struct mark_range {
-    unsigned start;
-    unsigned length; // last - first + 1
-    unsigned char reserved[8];
-};
-
 } // namespace dovra
