@@ -3,14 +3,21 @@
 #include "app/file_prompt.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 struct recording_prompt : dovra::file_prompt {
     std::vector<unsigned> shown;              // ids of OK boxes
+    std::vector<std::string> reasons;         // the system's reason shown with each failure
     std::vector<unsigned> asked;              // ids of questions
     std::deque<dovra::prompt_answer> answers; // next answers; yes when none is left
 
     void show_message(unsigned id) override { shown.push_back(id); }
+    void show_failure(unsigned id, const std::string& reason) override
+    {
+        shown.push_back(id);
+        reasons.push_back(reason);
+    }
     bool ask_yes_no(unsigned id) override { return next(id) == dovra::answer_yes; }
     dovra::prompt_answer ask_yes_no_cancel(unsigned id) override { return next(id); }
 
