@@ -39,7 +39,7 @@ inline double best_seconds(int rounds, const std::function<void()>& f)
 
 inline void report(const std::string& what, double value, const char* unit)
 {
-    std::printf("%-48s %12.2f %s\n", what.c_str(), value, unit);
+    std::printf("%-64s %10.2f %s\n", what.c_str(), value, unit);
     std::fflush(stdout);
 }
 

@@ -1,11 +1,13 @@
 // Throughput of the digests and the CRC engine over 64 MiB, beside zlib's crc32.
 #include "bench.h"
+#include "misc/cpu_features.h"
 #include "misc/crc_engine.h"
 #include "misc/md5.h"
 #include "misc/sha1.h"
 #include "misc/sha256.h"
 
 #include <zlib.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,23 +46,36 @@ void digest_bench(const char* name)
     bench::report(name, mb_per_s(s), "MB/s");
 }
 
-void crc_bench(const char* name, uint32_t width, uint32_t poly, uint32_t init, uint32_t xorout, bool refin,
-               bool refout)
+double crc_seconds(uint32_t width, uint32_t poly, uint32_t init, uint32_t xorout, bool refin, bool refout)
 {
     const auto& d = sample();
     tarno::misc::crc_engine e;
     e.setup(width, poly, init, xorout, refin, refout, true);
-    double s = bench::best_seconds(3, [&] { bench::consume(e.compute(d.data(), d.size())); });
-    bench::report(name, mb_per_s(s), "MB/s");
+    return bench::best_seconds(3, [&] { bench::consume(e.compute(d.data(), d.size())); });
+}
+
+void crc_bench(const char* name, uint32_t width, uint32_t poly, uint32_t init, uint32_t xorout, bool refin,
+               bool refout)
+{
+    bench::report(name, mb_per_s(crc_seconds(width, poly, init, xorout, refin, refout)), "MB/s");
 }
 
 } // namespace
 
 BENCHMARK("digests")
 {
-    digest_bench<tarno::misc::md5_context>("MD5 64 MiB");
-    digest_bench<tarno::misc::sha1_context>("SHA-1 64 MiB");
-    digest_bench<tarno::misc::sha256_context>("SHA-256 64 MiB");
+    using namespace tarno::misc;
+    std::printf("processor features used:%s%s%s%s%s%s\n", cpu_has(cpu_sse2) ? " sse2" : "",
+                cpu_has(cpu_ssse3) ? " ssse3" : "", cpu_has(cpu_sse41) ? " sse4.1" : "",
+                cpu_has(cpu_pclmul) ? " pclmulqdq" : "", cpu_has(cpu_avx2) ? " avx2" : "",
+                cpu_has(cpu_sha) ? " sha" : "");
+    digest_bench<md5_context>("MD5 64 MiB");
+    digest_bench<sha1_context>("SHA-1 64 MiB");
+    digest_bench<sha256_context>("SHA-256 64 MiB");
+    unsigned previous = limit_cpu_features(0);
+    digest_bench<sha1_context>("  reference: SHA-1 64 MiB, portable code");
+    digest_bench<sha256_context>("  reference: SHA-256 64 MiB, portable code");
+    limit_cpu_features(previous);
 }
 
 BENCHMARK("crc")
@@ -78,4 +93,23 @@ BENCHMARK("crc")
     crc_bench("crc_engine CRC-8 64 MiB", 8, 0x07, 0, 0, false, false);
     crc_bench("crc_engine CRC-5/USB 64 MiB", 5, 0x05, 0x1F, 0x1F, true, true);
     crc_bench("crc_engine CRC-12/3GPP 64 MiB", 12, 0x80F, 0, 0, false, true);
+    for (bool reflected : {true, false}) {
+        double slowest = 0;
+        uint32_t slowest_width = 0;
+        for (uint32_t width = 1; width <= 32; ++width) {
+            uint32_t mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+            double s = crc_seconds(width, (0x04C11DB7 & mask) | 1, mask, 0, reflected, reflected);
+            if (s > slowest) {
+                slowest = s;
+                slowest_width = width;
+            }
+        }
+        std::string name = std::string("crc_engine slowest of widths 1-32, ") +
+                           (reflected ? "reflected" : "unreflected") + " (width " +
+                           std::to_string(slowest_width) + ")";
+        bench::report(name, mb_per_s(slowest), "MB/s");
+    }
+    unsigned previous = tarno::misc::limit_cpu_features(0);
+    crc_bench("crc_engine CRC-32 64 MiB, portable code", 32, 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, true, true);
+    tarno::misc::limit_cpu_features(previous);
 }

@@ -1,6 +1,7 @@
 // Byte data model: search, insert and delete in large buffers, the undo journal's
 // block payloads, and hex text out and in.
 #include "bench.h"
+#include "misc/cpu_features.h"
 #include "xdata/xdt_mem.h"
 
 #include <cstring>
@@ -45,6 +46,54 @@ size_t journal_bytes(const XDtMem& m)
     return n;
 }
 
+// Bytes of a flash image: runs of 1 to 256 bytes, 60 % erased (0xFF), 20 % zero,
+// 20 % random.
+void generate_firmware(unsigned char* p, size_t n)
+{
+    unsigned x = 0x9E3779B9u;
+    auto next = [&] { return x = x * 1103515245u + 12345u; };
+    for (size_t i = 0; i < n;) {
+        size_t run = 1 + (next() >> 24);
+        if (run > n - i)
+            run = n - i;
+        unsigned kind = (next() >> 16) % 10;
+        for (size_t k = 0; k < run; ++k)
+            p[i + k] = kind < 6 ? 0xFF : kind < 8 ? 0x00 : static_cast<unsigned char>(next() >> 24);
+        i += run;
+    }
+}
+
+// Changes the buffer until the pattern occurs nowhere in it.
+void make_absent(XDtMem& m, const XDtMem& pattern)
+{
+    unsigned pos = 0;
+    while (m.Find(pos, pattern, true, true))
+        m.GetBuffer()[pos + pattern.GetSize() - 1] ^= 0x40;
+}
+
+double gb_per_s(size_t bytes, double seconds) { return bytes / seconds / 1e9; }
+
+void report_find(const std::string& what, const XDtMem& m, const XDtMem& pattern, bool forward, bool equal,
+                 unsigned cpu = ~0u)
+{
+    unsigned previous = tarno::misc::limit_cpu_features(cpu);
+    unsigned size = m.GetSize();
+    double t = bench::best_seconds(3, [&] {
+        unsigned p = forward ? 0 : size - 1;
+        bench::consume(m.Find(p, pattern, forward, equal));
+    });
+    tarno::misc::limit_cpu_features(previous);
+    bench::report(what, gb_per_s(size, t), "GB/s");
+}
+
+// The reference of every search figure: copying the same buffer.
+void report_memcpy(const XDtMem& m)
+{
+    std::vector<unsigned char> copy(m.GetSize());
+    double r = bench::best_seconds(3, [&] { std::memcpy(copy.data(), m.GetData(), copy.size()); });
+    bench::report("  reference: memcpy of the same buffer", gb_per_s(copy.size(), r), "GB/s");
+}
+
 } // namespace
 
 BENCHMARK("xdata find")
@@ -53,27 +102,27 @@ BENCHMARK("xdata find")
     auto m = buffer(size, size, false);
     // A pattern that does not occur, whose first byte does occur (every 256 bytes).
     XDtMem pattern("A5 5A C3 3C");
-    unsigned pos = 0;
-    while (m->Find(pos, pattern, true, true))
-        m->GetBuffer()[pos + 1] ^= 1;
+    make_absent(*m, pattern);
+    report_find("Find 4 bytes absent, 256 MiB random, forward", *m, pattern, true, true);
+    report_find("Find 4 bytes absent, 256 MiB random, backward", *m, pattern, false, true);
+    report_find("  portable code, forward", *m, pattern, true, true, 0);
+    report_memcpy(*m);
 
-    double t = bench::best_seconds(3, [&] {
-        unsigned p = 0;
-        bench::consume(m->Find(p, pattern, true, true));
-    });
-    bench::report("Find 4 bytes absent, 256 MiB forward", size / MiB / t, "MiB/s");
-    // Reference: memchr of a byte value made absent from the buffer.
-    unsigned char* p = m->GetBuffer();
-    for (unsigned i = 0; i < size; ++i)
-        if (p[i] == 0x77)
-            p[i] = 0x78;
-    double r = bench::best_seconds(3, [&] { bench::consume(std::memchr(p, 0x77, size) != nullptr); });
-    bench::report("  reference: memchr over the same buffer", size / MiB / r, "MiB/s");
-    t = bench::best_seconds(1, [&] {
-        unsigned q = size - 1;
-        bench::consume(m->Find(q, pattern, false, true));
-    });
-    bench::report("Find 4 bytes absent, 256 MiB backward", size / MiB / t, "MiB/s");
+    generate_firmware(m->GetBuffer(), size);
+    XDtMem erased_start("FF FF 12 34 56 78");
+    make_absent(*m, erased_start);
+    report_find("Find FF FF + 4 bytes absent, 256 MiB firmware, forward", *m, erased_start, true, true);
+    report_find("Find FF FF + 4 bytes absent, 256 MiB firmware, backward", *m, erased_start, false, true);
+    report_find("  portable code, forward", *m, erased_start, true, true, 0);
+    report_memcpy(*m);
+
+    // Every candidate meets an equal byte: at its first offset, or only at its last.
+    std::memset(m->GetBuffer(), 0xFF, size);
+    XDtMem erased("FF FF FF FF"), late("12 34 56 FF");
+    report_find("Mismatch search absent, 256 MiB erased, settled at byte 1", *m, erased, true, false);
+    report_find("Mismatch search absent, 256 MiB erased, settled at byte 4", *m, late, true, false);
+    report_find("Mismatch search absent, 256 MiB erased, backward", *m, late, false, false);
+    report_memcpy(*m);
 }
 
 BENCHMARK("xdata insert byte")

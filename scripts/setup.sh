@@ -11,7 +11,7 @@ mkdir -p "$deps"
 need_pkgs=(mingw-w64 g++-mingw-w64-i686-posix libz-mingw-w64-dev libboost-dev googletest
            cmake ninja-build wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic
            clang libclang-rt-14-dev zlib1g-dev xz-utils imagemagick x11-utils
-           binutils srecord)
+           binutils srecord socat iproute2 util-linux)
 
 missing=()
 for p in "${need_pkgs[@]}"; do

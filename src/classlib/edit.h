@@ -28,4 +28,11 @@ public:
     }
     void SetLimitText(UINT limit) { SendMessage(EM_LIMITTEXT, limit); }
     BOOL SetReadOnly(BOOL read_only = TRUE) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, read_only)); }
+    // Tab stops of a multi-line edit, in dialog units: one every `every` units, or
+    // the given list.
+    BOOL SetTabStops(int every) { return SetTabStops(1, &every); }
+    BOOL SetTabStops(int count, const int* stops)
+    {
+        return static_cast<BOOL>(SendMessage(EM_SETTABSTOPS, count, reinterpret_cast<LPARAM>(stops)));
+    }
 };

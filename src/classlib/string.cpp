@@ -235,6 +235,28 @@ void CString::AppendFormat(const char* format, ...)
     s_ += more.s_;
 }
 
+void CString::Format(UINT format_id, ...)
+{
+    std::string format;
+    load_resource_string(format_id, format);
+    va_list args;
+    va_start(args, format_id);
+    FormatV(format.c_str(), args);
+    va_end(args);
+}
+
+void CString::AppendFormat(UINT format_id, ...)
+{
+    std::string format;
+    load_resource_string(format_id, format);
+    CString more;
+    va_list args;
+    va_start(args, format_id);
+    more.FormatV(format.c_str(), args);
+    va_end(args);
+    s_ += more.s_;
+}
+
 bool CString::LoadString(UINT id)
 {
     return load_resource_string(id, s_);

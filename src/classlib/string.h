@@ -86,6 +86,10 @@ public:
         __attribute__((format(printf, 2, 3)))
 #endif
         ;
+    // The same with the format taken from a string resource (an absent one formats
+    // as empty text).
+    void Format(UINT format_id, ...);
+    void AppendFormat(UINT format_id, ...);
     // The string resource in the resource language; false (and empty) when absent.
     bool LoadString(UINT id);
 

@@ -76,6 +76,7 @@ bool crc_engine::setup(uint32_t width, uint32_t polynomial, uint32_t initial_rem
     table_start_ = r & mask_;
 
     build_tables();
+    crc_fold_prepare(fold_, polynomial << (32 - width), reflect_input);
     ready_ = true;
     return true;
 }
@@ -107,15 +108,10 @@ void crc_engine::build_tables()
     }
 }
 
-uint32_t crc_engine::compute(const void* data, size_t length) const
+uint32_t crc_engine::run_tables(uint32_t c, const unsigned char* p, size_t length) const
 {
-    if (!ready_)
-        return 0;
-    const unsigned char* p = static_cast<const unsigned char*>(data);
     const uint32_t(*t)[256] = table_;
-    uint32_t r; // the register in natural bit order, width bits
     if (reflect_input_) {
-        uint32_t c = reflect_bits(table_start_, width_);
         for (; length && (reinterpret_cast<uintptr_t>(p) & 3); --length)
             c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
         for (; length >= 8; length -= 8, p += 8) {
@@ -126,10 +122,7 @@ uint32_t crc_engine::compute(const void* data, size_t length) const
         }
         for (; length; --length)
             c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
-        r = reflect_bits(c, width_);
     } else {
-        const uint32_t shift = 32 - width_;
-        uint32_t c = table_start_ << shift;
         for (; length && (reinterpret_cast<uintptr_t>(p) & 3); --length)
             c = t[0][(c >> 24) ^ *p++] ^ (c << 8);
         for (; length >= 8; length -= 8, p += 8) {
@@ -140,8 +133,30 @@ uint32_t crc_engine::compute(const void* data, size_t length) const
         }
         for (; length; --length)
             c = t[0][(c >> 24) ^ *p++] ^ (c << 8);
-        r = c >> shift;
     }
+    return c;
+}
+
+uint32_t crc_engine::compute(const void* data, size_t length) const
+{
+    if (!ready_)
+        return 0;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    // The register in the tables' alignment: right-aligned and bit-reversed, or
+    // left-aligned in 32 bits.
+    const uint32_t shift = 32 - width_;
+    uint32_t c = reflect_input_ ? reflect_bits(table_start_, width_) : table_start_ << shift;
+    if (length >= 256 && crc_fold_available()) {
+        // The folded 16 bytes under a zero register have the CRC of all blocks folded.
+        size_t blocks = length / 16;
+        unsigned char folded[16];
+        crc_fold(fold_, c, p, blocks, folded);
+        c = run_tables(0, folded, sizeof folded);
+        p += blocks * 16;
+        length -= blocks * 16;
+    }
+    c = run_tables(c, p, length);
+    uint32_t r = reflect_input_ ? reflect_bits(c, width_) : c >> shift; // natural bit order, width bits
     if (reflect_output_)
         r = reflect_bits(r, width_);
     return (r ^ final_xor_) & mask_;

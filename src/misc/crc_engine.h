@@ -2,6 +2,8 @@
 // truncated polynomial, initial remainder (direct or non-direct form), final XOR
 // value and reflection of input bytes and of the result.
 #pragma once
+#include "misc/crc_fold.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,6 +43,8 @@ public:
 
 private:
     void build_tables();
+    // Runs the table form over the bytes from the register c in the tables' alignment.
+    uint32_t run_tables(uint32_t c, const unsigned char* p, size_t length) const;
 
     std::string error_text_;
     uint32_t width_ = 0;
@@ -60,6 +64,8 @@ private:
     bool ready_ = false;
     uint32_t table_start_ = 0;
     uint32_t table_[8][256];
+    // Long inputs are folded first where the processor has carry-less multiplication.
+    crc_fold_constants fold_;
 };
 
 } // namespace misc

@@ -1,6 +1,7 @@
 // 64-byte block buffering and final padding shared by MD5 and SHA-1. The byte count
 // is kept as two 32-bit words (low, high); the two digests differ only in their
 // block function and in the byte order of the bit count that ends the message.
+// The block function takes a run of whole blocks: blocks(p, count).
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -26,12 +27,15 @@ void digest_update(uint32_t (&count)[2], unsigned char (&buffer)[64], const void
             return;
         }
         std::memcpy(buffer + used, p, room);
-        block(buffer);
+        block(buffer, 1);
         p += room;
         length -= room;
     }
-    for (; length >= 64; p += 64, length -= 64)
-        block(p);
+    if (length >= 64) {
+        block(p, length / 64);
+        p += length & ~uint32_t(63);
+        length &= 63;
+    }
     if (length)
         std::memcpy(buffer, p, length);
 }
@@ -47,13 +51,13 @@ void digest_pad(uint32_t (&count)[2], unsigned char (&buffer)[64], bool big_endi
     buffer[used++] = 0x80;
     if (used > 56) {
         std::memset(buffer + used, 0, 64 - used);
-        block(buffer);
+        block(buffer, 1);
         used = 0;
     }
     std::memset(buffer + used, 0, 56 - used);
     for (int i = 0; i < 8; ++i)
         buffer[56 + i] = static_cast<unsigned char>(bits >> (big_endian ? 56 - 8 * i : 8 * i));
-    block(buffer);
+    block(buffer, 1);
 }
 
 } // namespace misc

@@ -120,12 +120,15 @@ void md5_context::init()
 
 void md5_context::update(const void* data, uint32_t length)
 {
-    digest_update(count, buffer, data, length, [this](const unsigned char* b) { md5_block(state, b); });
+    digest_update(count, buffer, data, length, [this](const unsigned char* b, uint32_t n) {
+        for (; n; --n, b += 64)
+            md5_block(state, b);
+    });
 }
 
 void md5_context::final(std::vector<unsigned char>& digest)
 {
-    digest_pad(count, buffer, false, [this](const unsigned char* b) { md5_block(state, b); });
+    digest_pad(count, buffer, false, [this](const unsigned char* b, uint32_t) { md5_block(state, b); });
 
     digest.resize(16);
     for (int i = 0; i < 16; ++i)

@@ -1,5 +1,6 @@
 #include "misc/sha1.h"
 #include "misc/digest_blocks.h"
+#include "misc/sha_blocks.h"
 
 #include <cstring>
 
@@ -68,6 +69,16 @@ void sha1_block(uint32_t state[5], const unsigned char* p)
     state[4] += e;
 }
 
+void sha1_blocks(uint32_t state[5], const unsigned char* p, uint32_t n)
+{
+    if (sha_instructions_available()) {
+        sha1_blocks_sha_ni(state, p, n);
+        return;
+    }
+    for (; n; --n, p += 64)
+        sha1_block(state, p);
+}
+
 } // namespace
 
 sha1_context::sha1_context() { init(); }
@@ -85,12 +96,12 @@ void sha1_context::init()
 
 void sha1_context::update(const void* data, uint32_t length)
 {
-    digest_update(count, buffer, data, length, [this](const unsigned char* b) { sha1_block(state, b); });
+    digest_update(count, buffer, data, length, [this](const unsigned char* b, uint32_t n) { sha1_blocks(state, b, n); });
 }
 
 void sha1_context::final(std::vector<unsigned char>& digest)
 {
-    digest_pad(count, buffer, true, [this](const unsigned char* b) { sha1_block(state, b); });
+    digest_pad(count, buffer, true, [this](const unsigned char* b, uint32_t n) { sha1_blocks(state, b, n); });
 
     digest.resize(20);
     for (int i = 0; i < 20; ++i)

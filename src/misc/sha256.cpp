@@ -1,4 +1,5 @@
 #include "misc/sha256.h"
+#include "misc/sha_blocks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +7,7 @@
 namespace tarno {
 namespace misc {
 
-namespace {
-
-const uint32_t k_round[64] = {
+const uint32_t sha256_round_constants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -18,6 +17,8 @@ const uint32_t k_round[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
+
+namespace {
 
 inline uint32_t load_be32(const unsigned char* p)
 {
@@ -35,7 +36,7 @@ inline uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 // The schedule is kept as a ring of 16 words.
 #define S256_W(i) (w[(i) & 15] += S256_s1(w[((i) + 14) & 15]) + w[((i) + 9) & 15] + S256_s0(w[((i) + 1) & 15]))
 #define S256_ROUND(a, b, c, d, e, f, g, h, i, x) \
-    t1 = h + S256_S1(e) + S256_CH(e, f, g) + k_round[i] + (x); \
+    t1 = h + S256_S1(e) + S256_CH(e, f, g) + sha256_round_constants[i] + (x); \
     d += t1; \
     h = t1 + S256_S0(a) + S256_MAJ(a, b, c)
 #define S256_EIGHT(i, X) \
@@ -105,6 +106,11 @@ void sha256_context::update(const void* data, uint32_t length)
             std::fill(schedule, schedule + 16, 0u);
             index = 0;
         }
+    }
+    if (length >= 64 && sha_instructions_available()) {
+        sha256_blocks_sha_ni(state, p, length / 64);
+        p += length & ~uint32_t(63);
+        length &= 63;
     }
     uint32_t block[16];
     for (; length >= 64; p += 64, length -= 64) {

@@ -153,17 +153,22 @@ bool csv_write(const char* path, const std::vector<std::vector<std::string>>& ro
     std::FILE* f = std::fopen(path, "wt");
     if (!f)
         return false;
+    bool ok = true;
     for (const auto& row : rows) {
         std::string line = join_strings(",", row);
 #ifndef _WIN32
         line += '\r'; // Windows' text mode writes LF as CR LF
 #endif
         line += '\n';
-        std::fputs(line.c_str(), f);
-        std::fflush(f);
+        if (std::fputs(line.c_str(), f) < 0 || std::fflush(f) != 0) {
+            ok = false;
+            break;
+        }
     }
-    std::fclose(f);
-    return true;
+    // A full disk may only show when the last buffer is written out.
+    if (std::fclose(f) != 0)
+        ok = false;
+    return ok;
 }
 
 namespace {

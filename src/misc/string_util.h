@@ -29,6 +29,7 @@ std::string join_rows(const std::string& field_separator, const std::string& row
 
 // Comma-separated files without quoting: a comma always separates, empty fields vanish.
 bool csv_read(const char* path, std::vector<std::vector<std::string>>& rows);
+// False when the file cannot be created or any write (or the closing flush) fails.
 bool csv_write(const char* path, const std::vector<std::vector<std::string>>& rows);
 
 // Whole-file reads: bytes are appended; text (CR LF read as LF) replaces `text`.

@@ -36,6 +36,19 @@ std::string last_error_text();
 // message text when it cannot be started.
 std::string run_capture_stdout(const char* command_line);
 
+// What a stoppable capture asks while it waits: stop(context) answers true to give
+// up; the command then goes on running and abandon receives its output pipe and
+// process (and must drain and close them, so that the command never blocks on a
+// full pipe).
+struct capture_stop {
+    bool (*stop)(void* context);
+    void* context;
+    void (*abandon)(HANDLE output, HANDLE process);
+};
+// run_capture_stdout that ends within about 10 ms of a stop request; stopped tells
+// whether it did (the output is then what came so far).
+std::string run_capture_stdout(const char* command_line, const capture_stop& stop, bool& stopped);
+
 bool clipboard_set_text(HWND owner, const char* text);
 // The caller has opened the clipboard; it is closed here in every case.
 bool clipboard_get_text(std::string& text);

@@ -145,6 +145,13 @@ std::string last_error_text()
 
 std::string run_capture_stdout(const char* command_line)
 {
+    bool stopped = false;
+    return run_capture_stdout(command_line, capture_stop{nullptr, nullptr, nullptr}, stopped);
+}
+
+std::string run_capture_stdout(const char* command_line, const capture_stop& stop, bool& stopped)
+{
+    stopped = false;
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     HANDLE read_end = nullptr, write_end = nullptr;
     if (!CreatePipe(&read_end, &write_end, &sa, 0))
@@ -178,6 +185,12 @@ std::string run_capture_stdout(const char* command_line)
     std::vector<char> chunk(65536);
     bool ended = false;
     for (;;) {
+        if (stop.stop && stop.abandon && stop.stop(stop.context)) {
+            CloseHandle(write_end);
+            stop.abandon(read_end, pi.hProcess);
+            stopped = true;
+            return output;
+        }
         DWORD waiting = 0;
         if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
             break;

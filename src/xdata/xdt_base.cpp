@@ -1,4 +1,5 @@
 #include "xdata/xdt_base.h"
+#include "xdata/byte_search.h"
 #include "xdata/file_commit.h"
 #include <cstring>
 
@@ -108,68 +109,19 @@ const char* XDtBase::ToHexText(unsigned from, unsigned to, unsigned group, unsig
     return hex_text_.data();
 }
 
-namespace {
-
-bool all_differ(const unsigned char* a, const unsigned char* b, unsigned n)
-{
-    for (unsigned i = 0; i < n; ++i)
-        if (a[i] == b[i])
-            return false;
-    return true;
-}
-
-} // namespace
-
 bool XDtBase::Find(unsigned& position, const XDtBase& pattern, bool forward, bool match_equal) const
 {
     unsigned n = pattern.size_;
     if (!data_ || n == 0 || size_ < n)
         return false;
-    const unsigned char* pat = pattern.data_;
-    if (!pat)
+    if (!pattern.data_)
         throw xdt_error_no_data;
-    unsigned last = size_ - n; // last candidate that fits
-
-    if (forward) {
-        if (position > last)
-            return false;
-        if (!match_equal) {
-            for (unsigned c = position; c <= last; ++c)
-                if (all_differ(data_ + c, pat, n)) {
-                    position = c;
-                    return true;
-                }
-            return false;
-        }
-        // Skip to each occurrence of the first byte, then compare the rest.
-        const unsigned char* p = data_ + position;
-        const unsigned char* stop = data_ + last + 1;
-        while (p < stop) {
-            p = static_cast<const unsigned char*>(std::memchr(p, pat[0], stop - p));
-            if (!p)
-                return false;
-            if (std::memcmp(p + 1, pat + 1, n - 1) == 0) {
-                position = static_cast<unsigned>(p - data_);
-                return true;
-            }
-            ++p;
-        }
+    byte_pattern p{pattern.data_, n, match_equal};
+    size_t hit = forward ? search_forward(data_, size_, position, p) : search_backward(data_, size_, position, p);
+    if (hit == search_none)
         return false;
-    }
-
-    unsigned c = position > last ? last : position;
-    for (;;) {
-        const unsigned char* p = data_ + c;
-        bool hit = match_equal ? (p[0] == pat[0] && std::memcmp(p + 1, pat + 1, n - 1) == 0)
-                               : all_differ(p, pat, n);
-        if (hit) {
-            position = c;
-            return true;
-        }
-        if (c == 0)
-            return false;
-        --c;
-    }
+    position = static_cast<unsigned>(hit);
+    return true;
 }
 
 } // namespace xdata

@@ -7,6 +7,7 @@
 #include "classlib/spin_button_ctrl.h"
 #include "classlib/test_host.h"
 #include "classlib/tree_ctrl.h"
+#include "classlib/wait_cursor.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +31,20 @@ public:
     std::vector<int> drawn;
     void DrawItem(LPDRAWITEMSTRUCT item) override { drawn.push_back(static_cast<int>(item->itemID)); }
 };
+
+// A host that handles a list box's double-click through its message map.
+class CDoubleClickHost : public CTestHost {
+public:
+    int double_clicks = 0;
+
+protected:
+    void OnListDoubleClick() { ++double_clicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDoubleClickHost, CTestHost)
+    ON_LBN_DBLCLK(11, OnListDoubleClick)
+END_MESSAGE_MAP()
 
 } // namespace
 
@@ -182,6 +197,67 @@ TEST_F(ControlTest, SmallControlsAndTheirNotifications)
     back.mask = HDI_WIDTH;
     ASSERT_TRUE(header.GetItem(0, &back));
     EXPECT_EQ(back.cxy, 200);
+}
+
+TEST(ListBoxTest, DoubleClickOnAnItemReachesTheMessageMap)
+{
+    CDoubleClickHost host;
+    ASSERT_TRUE(host.CreateHost(200, 200, true));
+    CListBox box;
+    ASSERT_TRUE(box.Create(WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 100, 100), &host, 11));
+    box.AddString("first");
+    box.AddString("second");
+    CRect item;
+    box.SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    LPARAM at = MAKELPARAM(item.left + 2, item.top + 2);
+    box.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    box.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(host.double_clicks, 0);
+    box.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    box.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(host.double_clicks, 1);
+    EXPECT_EQ(box.GetCurSel(), 1);
+}
+
+TEST_F(ControlTest, MultiLineEditTabStops)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_VISIBLE | ES_MULTILINE, CRect(0, 0, 300, 100), &host, 12));
+    edit.SetWindowText("a\tb");
+    // The text width up to "b" grows with the tab stop distance.
+    auto position_of_b = [&] {
+        return LOWORD(edit.SendMessage(EM_POSFROMCHAR, 2));
+    };
+    EXPECT_TRUE(edit.SetTabStops(4));
+    int narrow = position_of_b();
+    const int stops[] = {40};
+    EXPECT_TRUE(edit.SetTabStops(1, stops));
+    int wide = position_of_b();
+    EXPECT_GT(narrow, 0);
+    EXPECT_GT(wide, narrow);
+}
+
+TEST(WaitCursorTest, ShowsTheHourglassWhileAliveAndNests)
+{
+    HCURSOR arrow = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    HCURSOR wait = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    SetCursor(arrow);
+    EXPECT_FALSE(CWaitCursor::IsWaiting());
+    {
+        CWaitCursor outer;
+        EXPECT_EQ(GetCursor(), wait);
+        {
+            CWaitCursor inner;
+            EXPECT_TRUE(CWaitCursor::IsWaiting());
+        }
+        EXPECT_EQ(GetCursor(), wait);
+        EXPECT_TRUE(CWaitCursor::IsWaiting());
+        SetCursor(arrow);
+        outer.Restore();
+        EXPECT_EQ(GetCursor(), wait);
+    }
+    EXPECT_FALSE(CWaitCursor::IsWaiting());
+    EXPECT_EQ(GetCursor(), arrow);
 }
 
 namespace {

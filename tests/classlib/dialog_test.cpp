@@ -131,6 +131,15 @@ TEST(ResourceTest, LibraryAndProgramResourcesInTheChosenLanguage)
     std::string absent = "x";
     EXPECT_FALSE(load_resource_string(IDS_TEST_TEXT + 1, absent));
     EXPECT_TRUE(absent.empty());
+
+    // Formatting from a string resource: real tab and newline, double-byte text kept.
+    CString text;
+    text.Format(IDS_TEST_FORMAT, 4, 0x2A, "x");
+    EXPECT_EQ(text, "\x94\xCD\x88\xCD: 002A\tx\n");  // 範囲
+    text.AppendFormat(IDS_TEST_FORMAT, 2, 0xF, "y");
+    EXPECT_EQ(text, "\x94\xCD\x88\xCD: 002A\tx\n\x94\xCD\x88\xCD: 0F\ty\n");
+    text.Format(IDS_TEST_TEXT + 1, 1);
+    EXPECT_TRUE(text.IsEmpty());
 }
 
 TEST(DialogTest, DataExchangeBothWaysAndAFailingField)

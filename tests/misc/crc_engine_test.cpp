@@ -1,4 +1,5 @@
 #include "misc/crc_engine.h"
+#include "code_paths.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -174,5 +175,40 @@ TEST(CrcEngine, TableFormMatchesTheBitModel)
         EXPECT_EQ(e.compute(buf.data() + offset, n), reference_crc(p, buf.data() + offset, n))
             << "width " << p.width << " poly " << p.poly << " init " << p.init << " refin " << p.refin
             << " refout " << p.refout << " direct " << p.direct << " n " << n;
+    }
+}
+
+// Every code path (table-driven only, and folding where the processor allows) gives
+// the bit model's result: every width with both reflections, direct and non-direct
+// start values, random parameters, lengths from 0 to beyond the folding threshold and
+// far past it, at every alignment.
+TEST(CrcEngine, EveryCodePathMatchesTheBitModel)
+{
+    std::mt19937 rng(777);
+    std::vector<unsigned char> buf(40000 + 64);
+    for (auto& b : buf)
+        b = static_cast<unsigned char>(rng());
+    for (int round = 0; round < 640; ++round) {
+        Params p{};
+        p.width = 1 + round % 32;
+        uint32_t mask = p.width == 32 ? 0xFFFFFFFF : (uint32_t(1) << p.width) - 1;
+        p.poly = (rng() & mask) | (round % 5 ? 1 : 0);
+        p.init = rng() & mask;
+        p.xorout = rng() & mask;
+        p.refin = (round / 32) & 1;
+        p.refout = rng() & 1;
+        p.direct = rng() & 1;
+        size_t offset = rng() % 64;
+        size_t n = round % 4 == 0 ? rng() % 40000 : round % 4 == 1 ? 240 + rng() % 60 : rng() % 301;
+        const unsigned char* data = buf.data() + offset;
+        uint32_t expected = reference_crc(p, data, n);
+        crc_engine e;
+        ASSERT_TRUE(e.setup(p.width, p.poly, p.init, p.xorout, p.refin, p.refout, p.direct));
+        for (const auto& path : testing_support::code_paths) {
+            testing_support::code_path_scope scope(path);
+            ASSERT_EQ(e.compute(data, n), expected)
+                << path.name << " width " << p.width << " poly " << p.poly << " init " << p.init << " refin "
+                << p.refin << " refout " << p.refout << " direct " << p.direct << " offset " << offset << " n " << n;
+        }
     }
 }

@@ -1,9 +1,11 @@
 #include "misc/md5.h"
 #include "misc/sha1.h"
 #include "misc/sha256.h"
+#include "code_paths.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -122,4 +124,60 @@ TEST(Digest, InitStartsAFreshMessage)
     std::vector<unsigned char> d;
     ctx.final(d);
     EXPECT_EQ(to_hex(d), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+// Every code path (portable, SHA instructions where the processor has them) against
+// the portable digests: random messages of every length 0 to 200 and some long ones,
+// at every alignment, fed whole and split at every length up to 200.
+TEST(Digest, EveryCodePathAgreesWithThePortableCode)
+{
+    std::mt19937 rng(99);
+    std::string buf(5000 + 64, '\0');
+    for (auto& c : buf)
+        c = static_cast<char>(rng());
+    auto digests = [](const std::string& m, size_t piece) {
+        return digest_of<md5_context>(m, piece) + digest_of<sha1_context>(m, piece) +
+               digest_of<sha256_context>(m, piece);
+    };
+    for (size_t length = 0; length <= 260; ++length) {
+        size_t len = length <= 200 ? length : 200 + (length - 200) * 80; // then up to 5000
+        std::string m = buf.substr(rng() % 64, len);
+        size_t piece = rng() % 201;
+        std::string expected;
+        {
+            testing_support::code_path_scope scope(testing_support::code_paths[0]);
+            expected = digests(m, 0);
+        }
+        for (const auto& path : testing_support::code_paths) {
+            testing_support::code_path_scope scope(path);
+            ASSERT_EQ(digests(m, 0), expected) << path.name << " length " << len;
+            ASSERT_EQ(digests(m, piece), expected) << path.name << " length " << len << " piece " << piece;
+        }
+    }
+    // Split at every length 0 to 200: the first piece up to the split, the rest after.
+    std::string m = buf.substr(5, 1000);
+    std::string expected;
+    {
+        testing_support::code_path_scope scope(testing_support::code_paths[0]);
+        expected = digests(m, 0);
+    }
+    for (const auto& path : testing_support::code_paths) {
+        testing_support::code_path_scope scope(path);
+        for (size_t split = 0; split <= 200; ++split) {
+            sha1_context s1;
+            sha256_context s256;
+            md5_context m5;
+            std::vector<unsigned char> a, b, c;
+            const std::pair<size_t, size_t> pieces[] = {{0, split}, {split, m.size() - split}};
+            for (const auto& piece : pieces) {
+                s1.update(m.data() + piece.first, static_cast<uint32_t>(piece.second));
+                s256.update(m.data() + piece.first, static_cast<uint32_t>(piece.second));
+                m5.update(m.data() + piece.first, static_cast<uint32_t>(piece.second));
+            }
+            m5.final(a);
+            s1.final(b);
+            s256.final(c);
+            ASSERT_EQ(to_hex(a) + to_hex(b) + to_hex(c), expected) << path.name << " split " << split;
+        }
+    }
 }

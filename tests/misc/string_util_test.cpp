@@ -108,6 +108,10 @@ TEST(Csv, WriteThenReadRoundTrips)
     ASSERT_TRUE(csv_read(path.c_str(), back));
     EXPECT_EQ(back, rows);
     EXPECT_FALSE(csv_write(dir.file("no\\such\\folder.csv").c_str(), rows));
+#ifdef _WIN32
+    // Opens, but every write fails: a full disk must not read as success.
+    EXPECT_FALSE(csv_write("Z:\\dev\\full", rows));
+#endif
 }
 
 TEST(ReadFile, BytesAppendAndTextReplaces)

@@ -106,6 +106,52 @@ TEST(Win32Util, RunCaptureStdoutKeepsAllOutput)
     EXPECT_EQ(failed.find("0123"), std::string::npos);
 }
 
+TEST(Win32Util, StoppedCaptureHandsOverTheRunningCommand)
+{
+    std::string tool = "\"" + testing_support::program_folder() + "\\print_bytes.exe\"";
+    struct state {
+        DWORD stop_at;
+        HANDLE output = nullptr;
+        HANDLE process = nullptr;
+    } st;
+    static state* current;
+    current = &st;
+    capture_stop stop;
+    stop.stop = [](void* c) { return GetTickCount() >= static_cast<state*>(c)->stop_at; };
+    stop.context = &st;
+    stop.abandon = [](HANDLE output, HANDLE process) {
+        current->output = output;
+        current->process = process;
+    };
+
+    // Not stopped: the whole output, as without a stop.
+    bool stopped = true;
+    st.stop_at = GetTickCount() + 60000;
+    EXPECT_EQ(run_capture_stdout((tool + " 100").c_str(), stop, stopped).size(), 100u);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(st.process, nullptr);
+
+    // Stopped while the command pauses: back at once, the command still running.
+    st.stop_at = GetTickCount() + 300;
+    DWORD began = GetTickCount();
+    std::string out = run_capture_stdout((tool + " 200000 - 1500").c_str(), stop, stopped);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(GetTickCount() - began, 1200u);
+    EXPECT_EQ(out.size(), 200000u);
+    ASSERT_NE(st.process, nullptr);
+    EXPECT_EQ(WaitForSingleObject(st.process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    // Its further output (more than a pipe holds) comes through the handed pipe to its end.
+    std::string rest;
+    char buffer[65536];
+    DWORD got;
+    while (ReadFile(st.output, buffer, sizeof buffer, &got, nullptr) && got)
+        rest.append(buffer, got);
+    EXPECT_EQ(rest.size(), 200000u);
+    EXPECT_EQ(WaitForSingleObject(st.process, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(st.output);
+    CloseHandle(st.process);
+}
+
 TEST(Win32Util, ClipboardRoundTrip)
 {
     HWND owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);

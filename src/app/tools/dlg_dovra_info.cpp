@@ -1,0 +1,32 @@
+#include "app/tools/dlg_dovra_info.h"
+
+#include "app/app_resource.h"
+#include "classlib/edit.h"
+
+namespace dovra {
+
+CDlgDovraInfo::CDlgDovraInfo(CWnd* parent) : CDialog(IDD_INFO, parent) {}
+
+std::string CDlgDovraInfo::EditText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+BOOL CDlgDovraInfo::OnInitDialog()
+{
+    BOOL result = CDialog::OnInitDialog();
+    SetDlgItemText(IDC_INFO_TEXT, EditText(m_text).c_str());
+    SetWindowText(m_caption.c_str());
+    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_INFO_TEXT)))
+        edit->SetTabStops(4);
+    return result;
+}
+
+} // namespace dovra

@@ -1,0 +1,91 @@
+#include "thread/easy_thread.h"
+
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
+#include <stdexcept>
+
+namespace tarno {
+namespace thread {
+
+easy_thread::easy_thread() : publish_(new boost::mutex) {}
+
+easy_thread::easy_thread(function fn, void* user) : publish_(new boost::mutex)
+{
+    start(fn, user);
+}
+
+easy_thread::~easy_thread()
+{
+    stop();
+    delete publish_;
+}
+
+void easy_thread::run(easy_thread* self, function fn)
+{
+    {
+        boost::mutex::scoped_lock wait_for_publish(*self->publish_);
+    }
+    try {
+        fn(&self->arg_);
+    } catch (...) {
+        // A worker's failure ends the worker, never the program.
+    }
+    self->finished_ = true;
+}
+
+void easy_thread::start(function fn, void* user)
+{
+    boost::mutex::scoped_lock lock(*publish_);
+    arg_.owner = this;
+    arg_.user = user;
+    stop_ = false;
+    finished_ = false;
+    try {
+        thread_ = new boost::thread(&easy_thread::run, this, fn);
+    } catch (const std::exception& e) {
+        thread_ = nullptr;
+        throw std::runtime_error(std::string("thread not started: ") + e.what());
+    }
+}
+
+void easy_thread::interrupt()
+{
+    if (!thread_)
+        return;
+    stop_ = true;
+    thread_->interrupt();
+}
+
+void easy_thread::join()
+{
+    if (!thread_)
+        return;
+    thread_->join();
+    delete thread_;
+    thread_ = nullptr;
+}
+
+bool easy_thread::stop()
+{
+    if (!thread_)
+        return false;
+    interrupt();
+    join();
+    return true;
+}
+
+bool easy_thread::interruption_requested()
+{
+    if (!thread_ || stop_.load())
+        return true;
+    try {
+        boost::this_thread::interruption_point();
+    } catch (const boost::thread_interrupted&) {
+        stop_ = true;
+        return true;
+    }
+    return false;
+}
+
+} // namespace thread
+} // namespace tarno

@@ -1,0 +1,71 @@
+// A worker thread that can be asked to stop and then joined. Base of the script
+// worker, the standard-stream pump and the transports' receive threads.
+#pragma once
+#include <atomic>
+
+namespace boost {
+class thread;
+class mutex;
+}
+
+namespace tarno {
+namespace thread {
+
+class easy_thread {
+public:
+    // What the thread function is handed: the owning object and one user pointer.
+    struct argument {
+        easy_thread* owner = nullptr;
+        void* user = nullptr;
+    };
+    typedef int (*function)(argument* arg);
+
+    easy_thread();
+    // Starts at once (throws as start does).
+    easy_thread(function fn, void* user);
+    // Stops a thread still held (owners normally stop first).
+    virtual ~easy_thread();
+    easy_thread(const easy_thread&) = delete;
+    easy_thread& operator=(const easy_thread&) = delete;
+
+    // --- owner side
+    // Starts fn with the argument block; throws std::runtime_error when no thread
+    // can be made. A running thread is not stopped: callers stop first.
+    void start(function fn, void* user);
+    // Asks the thread to stop; nothing when there is none.
+    void interrupt();
+    // True while a thread object is held, also after its function returned.
+    bool is_running() const { return thread_ != nullptr; }
+    // True once the thread function has returned (or when there is no thread).
+    bool has_finished() const { return thread_ == nullptr || finished_.load(); }
+    // Waits for the thread and forgets it; nothing when there is none.
+    void join();
+    // interrupt and join; false when there was no thread.
+    bool stop();
+    void stop_no_result() { stop(); }
+
+    // --- worker side
+    // True when a stop was asked or the object holds no thread. Unlike a bare
+    // interruption point the request stays: every later call answers true too,
+    // so a worker cannot lose it by catching one stop.
+    bool interruption_requested();
+    // The stop request alone, as one atomic read: cheap enough for a per-instruction
+    // hook. Cleared when a new thread starts.
+    bool stop_requested() const { return stop_.load(std::memory_order_relaxed); }
+
+    const argument& arg() const { return arg_; }
+
+private:
+    static void run(easy_thread* self, function fn);
+
+    boost::thread* thread_ = nullptr;
+    // Held by start until thread_ is recorded, so the worker never sees a thread
+    // object missing and takes it for a stop.
+    boost::mutex* publish_;
+    argument arg_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> finished_{false};
+};
+
+} // namespace thread
+} // namespace tarno
