@@ -24,9 +24,14 @@ BOOL CDlgDovraInfo::OnInitDialog()
     BOOL result = CDialog::OnInitDialog();
     SetDlgItemText(IDC_INFO_TEXT, EditText(m_text).c_str());
     SetWindowText(m_caption.c_str());
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_INFO_TEXT)))
-        edit->SetTabStops(4);
-    return result;
+    auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_INFO_TEXT));
+    if (!edit)
+        return result;
+    edit->SetTabStops(4);
+    // The report reads from its first line, nothing selected.
+    edit->SetFocus();
+    edit->SetSel(0, 0);
+    return FALSE;
 }
 
 } // namespace dovra

@@ -28,6 +28,16 @@ BOOL CDlgDovraMark::OnInitDialog()
     table.insert(table.end(), m_rows.begin(), m_rows.end());
     const std::vector<int> flags = {column_text, column_text, column_color, column_color};
     m_list.SetTable(table, false, &flags);
+    // Every heading readable in full, and an address of eight digits too.
+    for (int column = 0; column < 4; ++column) {
+        const char* samples[] = {table[0][column].c_str(), "0xffffffff"};
+        int width = 0;
+        for (const char* sample : samples) {
+            int w = static_cast<int>(m_list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(sample)));
+            width = w > width ? w : width;
+        }
+        m_list.SendMessage(LVM_SETCOLUMNWIDTH, column, width + 16);
+    }
     return result;
 }
 
