@@ -43,6 +43,20 @@ inline void report(const std::string& what, double value, const char* unit)
     std::fflush(stdout);
 }
 
+// n bytes of a xorshift sequence: random-looking, incompressible, repeatable.
+inline std::vector<unsigned char> xorshift_bytes(size_t n, unsigned seed)
+{
+    std::vector<unsigned char> d(n);
+    unsigned x = seed;
+    for (auto& b : d) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<unsigned char>(x);
+    }
+    return d;
+}
+
 // Volatile sink so that measured work is not optimised away.
 inline void consume(unsigned long long v)
 {

@@ -16,17 +16,7 @@ const size_t k_size = 64u << 20;
 
 const std::vector<unsigned char>& sample()
 {
-    static std::vector<unsigned char> data = [] {
-        std::vector<unsigned char> d(k_size);
-        uint32_t x = 2463534242u;
-        for (auto& b : d) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            b = static_cast<unsigned char>(x);
-        }
-        return d;
-    }();
+    static std::vector<unsigned char> data = bench::xorshift_bytes(k_size, 2463534242u);
     return data;
 }
 

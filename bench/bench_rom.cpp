@@ -5,6 +5,7 @@
 #include "misc/mot_hex.h"
 #include "xdata/xdt_mem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,11 +28,18 @@ void rom_bench(const char* name, const char* path)
     }
     image->Assign(reinterpret_cast<const unsigned char*>(bytes.data()), k_image);
 
+    // Each write makes a new file, as a save does (it writes beside the target and
+    // then replaces it); overwriting the file of the round before would time the
+    // file system's truncation instead.
     bool ok = true;
-    double w = bench::best_seconds(3, [&] {
-        Format writer;
-        ok = writer.Write(path, "bench", nullptr, *image, 0, true, 0xFF) && ok;
-    });
+    double w = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        std::remove(path);
+        w = std::min(w, bench::best_seconds(1, [&] {
+            Format writer;
+            ok = writer.Write(path, "bench", nullptr, *image, 0, true, 0xFF) && ok;
+        }));
+    }
     auto back = std::make_unique<tarno::xdata::XDtMem>(k_image);
     int result = 0;
     double r = bench::best_seconds(3, [&] {

@@ -1,6 +1,7 @@
 // A whole file of arbitrary text loaded as S-records or Intel HEX into a small
 // buffer: a result code always, ranges inside the capacity that account for every
 // stored byte, the same data after writing the ranges and reading them back.
+#include "misc/cpu_features.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
 #include "xdata/xdt_mem.h"
@@ -55,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     }
 
     // Writing those ranges and reading them back gives the same data and ranges.
+    // The writer's portable or vector path, as the mode says.
     if (!ranges.empty()) {
         std::remove(path.c_str());
-        if (!reader.Write(path.c_str(), "t", &ranges, m, 0, true, 0xFF))
+        unsigned previous = tarno::misc::limit_cpu_features((mode & 32) ? 0u : ~0u);
+        bool written = reader.Write(path.c_str(), "t", &ranges, m, 0, true, 0xFF);
+        tarno::misc::limit_cpu_features(previous);
+        if (!written)
             std::abort();
         tarno::xdata::XDtMem back(m.GetCapacity());
         back.fill_byte = 0xFF;

@@ -1,10 +1,14 @@
 // Random editing calls on a journalled buffer, mirrored on a plain byte vector. After
 // every call the two must agree; undoing everything must give the start back and
-// redoing everything the end.
+// redoing everything the end. Edits are grouped into steps by nested group scopes,
+// and the model keeps the data after each step: one undo or redo must land exactly
+// on the neighbouring step.
+#include "xdata/undo_group.h"
 #include "xdata/xdt_mem.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using tarno::xdata::XDtMem;
@@ -74,9 +78,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bytes start = model;
     check(m, model);
 
+    // The data after each step, and the step the data is at.
+    std::vector<bytes> states{model};
+    size_t at = 0;
+    std::vector<std::unique_ptr<tarno::xdata::undo_group>> scopes;
+    bool step_started = false; // the open outermost scope has journalled something
+    auto undo = [&]() {
+        if (!m.Undo())
+            return false;
+        if (at == 0)
+            std::abort();
+        check(m, states[--at]);
+        step_started = false;
+        return true;
+    };
+    auto redo = [&]() {
+        if (!m.Redo())
+            return false;
+        if (at + 1 >= states.size())
+            std::abort();
+        check(m, states[++at]);
+        step_started = false;
+        return true;
+    };
+
     int steps = 0;
     while (!in.empty() && steps++ < 200) {
-        unsigned op = in.byte() % 12;
+        unsigned op = in.byte() % 13;
         unsigned char fill = m.fill_byte;
         unsigned pos = in.position(m.GetSize(), capacity);
         bool got = false, want = false;
@@ -162,38 +190,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             bytes before = model;
             int index = m.GetUndoHistory().current_index();
             unsigned done = 0;
-            for (unsigned i = 0; i < k && m.Undo(); ++i)
+            for (unsigned i = 0; i < k && undo(); ++i)
                 ++done;
             for (unsigned i = 0; i < done; ++i)
-                if (!m.Redo())
+                if (!redo())
                     std::abort();
             if (m.GetUndoHistory().current_index() != index)
                 std::abort();
             check(m, before);
             if (op == 11 && done) { // leave it undone: the model follows the data
                 for (unsigned i = 0; i < done; ++i)
-                    m.Undo();
+                    undo();
                 model.assign(m.GetData(), m.GetData() + m.GetSize());
             }
             continue;
         }
+        case 12: // open a group scope, or close the innermost one
+            if (in.byte() % 2 && scopes.size() < 4) {
+                scopes.emplace_back(new tarno::xdata::undo_group(m));
+            } else if (!scopes.empty()) {
+                scopes.pop_back();
+                if (scopes.empty())
+                    step_started = false;
+            }
+            continue;
         }
         if (got != want)
             std::abort();
         check(m, model);
+        if (got) { // journalled: a new step, or the open one grows
+            if (step_started) {
+                states[at] = model;
+            } else {
+                states.resize(at + 1);
+                states.push_back(model);
+                ++at;
+                step_started = !scopes.empty();
+            }
+        }
     }
+    scopes.clear();
 
     // Everything back to the start, then forward to the end and back to where we were.
-    const auto& history = m.GetUndoHistory();
-    int ahead = static_cast<int>(history.records().size()) - 1 - history.current_index();
-    const bytes current = model;
-    while (m.Undo()) {
+    if (m.GetUndoHistory().step_count() + 1 != states.size())
+        std::abort();
+    const size_t current = at;
+    while (undo()) {
     }
+    if (at != 0)
+        std::abort();
     check(m, start);
-    while (m.Redo()) {
+    while (redo()) {
     }
-    for (int i = 0; i < ahead; ++i)
-        m.Undo();
-    check(m, current);
+    if (at + 1 != states.size())
+        std::abort();
+    while (at > current)
+        undo();
+    check(m, model);
     return 0;
 }

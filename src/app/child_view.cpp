@@ -70,6 +70,31 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_MESSAGE(WM_VIEW_FIND_DATA, OnViewFindData)
     ON_MESSAGE(WM_VIEW_FIND_TEXT, OnViewFindText)
     ON_MESSAGE(WM_VIEW_SELECT, OnViewSelect)
+    ON_COMMAND(ID_TOOL_FILL, OnFill)
+    ON_COMMAND(ID_SELECT_RANGE, OnSelectRange)
+    ON_COMMAND(ID_TOOL_SUM_HASH, OnSumHash)
+    ON_COMMAND(ID_TOOL_NUMERIC, OnNumericAnalysis)
+    ON_COMMAND(ID_CHAR_COPY, OnCharCopy)
+    ON_COMMAND(ID_TOOL_CRC, OnCrc)
+    ON_COMMAND(ID_MARK_QUICK, OnQuickMark)
+    ON_COMMAND(ID_MARK_DIALOG, OnMarksDialog)
+    ON_COMMAND(ID_MARK_NEXT, OnNextMark)
+    ON_COMMAND(ID_MARK_PREVIOUS, OnPrevMark)
+    ON_COMMAND(ID_MARK_SELECT_AT_CURSOR, OnSelectMarkAtCursor)
+    ON_COMMAND(ID_TOOL_SORT, OnSort)
+    ON_COMMAND(ID_JUMP_EX, OnJumpEx)
+    ON_COMMAND(ID_JUMP_HISTORY, OnJumpHistory)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_FILL, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_SORT, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_SUM_HASH, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_CRC, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_CHAR_COPY, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_NUMERIC, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_MARK_NEXT, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_MARK_PREVIOUS, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_RANGE, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_JUMP_EX, OnUpdateTool)
+    ON_UPDATE_COMMAND_UI(ID_JUMP_HISTORY, OnUpdateTool)
 END_MESSAGE_MAP()
 
 CChildView::CChildView() : m_start_instance(dovra::StartNewInstance)
@@ -405,6 +430,7 @@ void CChildView::OnFileNew()
         RecalcLayout();
     }
     m_file.path.clear();
+    m_load_kind = dovra::file_kind_raw;
     m_file.partial = false;
     UpdateTitle();
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
@@ -425,15 +451,20 @@ void CChildView::OnFileOpen()
     OpenDataFile(path.c_str(), false, read_only);
 }
 
-bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only)
+bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int kind)
 {
+    if (kind)
+        m_file.kind = kind;
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
     Unlink();
     dovra::data_file_reader reader(m_memory, m_mapped, *m_prompt);
     reader.rom.force_read = setting_int("RomForceRead") != 0;
     reader.rom.address_mask = setting_int("RomAddrMaskRead") != 0;
     dovra::loaded_data loaded;
+    int requested = m_file.kind;
     bool ok = reader.Read(path, detect, m_file.kind, read_only, loaded);
+    if (ok)
+        m_load_kind = !detect && requested == dovra::file_kind_numeric_text ? requested : loaded.kind;
     m_capacity = reader.GetCapacity();
     m_jump_history.clear();
     if (ok) {
@@ -443,6 +474,7 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only)
         if (EditableNotDisabled())
             RecalcLayout();
         m_file.path.clear();
+        m_load_kind = dovra::file_kind_raw;
         m_file.partial = false;
         m_header.clear();
         UpdateTitle();
@@ -581,10 +613,12 @@ void CChildView::OnAppAbout()
 {
     CAboutDlg about(GetParent());
     UINT kind_id = IDS_KIND_RAW;
-    if (m_file.kind == dovra::file_kind_srecord)
+    if (m_load_kind == dovra::file_kind_srecord)
         kind_id = IDS_KIND_SRECORD;
-    else if (m_file.kind == dovra::file_kind_intel_hex)
+    else if (m_load_kind == dovra::file_kind_intel_hex)
         kind_id = IDS_KIND_INTEL_HEX;
+    else if (m_load_kind == dovra::file_kind_numeric_text)
+        kind_id = IDS_KIND_NUMERIC_TEXT;
     char text[MAX_PATH + 256];
     unsigned size = m_data->GetSize();
     std::snprintf(text, sizeof text, string_resource(IDS_ABOUT_FILE_FORMAT).c_str(), m_file.path.c_str(), size,
@@ -602,6 +636,14 @@ bool CChildView::AddMark(unsigned first, unsigned last, COLORREF text, COLORREF 
             return false;
     if (redraw)
         FlushHighlights(HIGHLIGHT_SELECTION);
+    AppendMark(first, last, text, back);
+    if (redraw && m_hWnd)
+        Invalidate(FALSE);
+    return true;
+}
+
+void CChildView::AppendMark(unsigned first, unsigned last, COLORREF text, COLORREF back)
+{
     auto* h = new highlight_range;
     h->text_color = text;
     h->back_color = back;
@@ -612,9 +654,6 @@ bool CChildView::AddMark(unsigned first, unsigned last, COLORREF text, COLORREF 
     h->shown = true;
     h->kind = HIGHLIGHT_USER_MARK;
     m_highlights.push_back(h);
-    if (redraw && m_hWnd)
-        Invalidate(FALSE);
-    return true;
 }
 
 bool CChildView::DeleteMark(unsigned first, unsigned last)

@@ -6,7 +6,9 @@
 #pragma once
 #include "app/file_prompt.h"
 #include "app/palette_row.h"
+#include "app/tools/report_text.h"
 #include "app/view_file.h"
+#include "app/view_messages.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include <functional>
@@ -18,14 +20,6 @@ namespace dovra {
 struct loaded_data;
 }
 
-// Private messages between views, also across instances.
-const UINT WM_VIEW_JUMP = 0x560;
-const UINT WM_VIEW_LINK = 0x561;
-const UINT WM_VIEW_COMPARE_BEGIN = 0x562;
-const UINT WM_VIEW_SCROLL_TO = 0x564;
-const UINT WM_VIEW_FIND_DATA = 0x565; // lParam points into the sender: this process only
-const UINT WM_VIEW_FIND_TEXT = 0x566; // the same
-const UINT WM_VIEW_SELECT = 0x567;
 
 // The view's own notifications and highlight kinds.
 const unsigned HVN_VIEW_SYNCED = 65;
@@ -46,7 +40,8 @@ public:
     void ApplySettings();
 
     // --- files
-    bool OpenDataFile(const char* path, bool detect, bool read_only);
+    // kind: the reader without detection (0: the kind of the file open now).
+    bool OpenDataFile(const char* path, bool detect, bool read_only, int kind = 0);
     // False only when the user cancels.
     bool SaveModified();
     bool SaveByKind(const std::string& path, int kind);
@@ -57,6 +52,8 @@ public:
     // --- marks
     bool AddMark(unsigned first, unsigned last, COLORREF text, COLORREF back, bool redraw);
     bool DeleteMark(unsigned first, unsigned last);
+    // A new user mark over the smaller to the larger end, duplicates allowed.
+    void AppendMark(unsigned first, unsigned last, COLORREF text, COLORREF back);
     size_t CountHighlights(unsigned kind) const;
 
     // --- command states
@@ -79,6 +76,9 @@ public:
     virtual bool AskSaveAs(std::string& path, int& kind);
     // New: the capacity index; false when cancelled.
     virtual bool AskNewSize(int& index);
+    // The marks dialog's file name (save or open); false when cancelled. Empty:
+    // the file dialogs.
+    std::function<bool(bool save, std::string& path)> m_ask_marks_path;
 
     // --- new processes (further files, drops, New in a new window)
     // Starts one; a failure is shown. Tests record the arguments instead.
@@ -109,6 +109,23 @@ protected:
     LRESULT OnViewFindText(WPARAM wp, LPARAM lp);
     LRESULT OnViewSelect(WPARAM wp, LPARAM lp);
 
+    // --- tools (src/app/tools/): fill and select, reports, CRC, marks, sort, jumps
+    void OnFill();
+    void OnSelectRange();
+    void OnSumHash();
+    void OnNumericAnalysis();
+    void OnCharCopy();
+    void OnCrc();
+    void OnQuickMark();
+    void OnMarksDialog();
+    void OnNextMark();
+    void OnPrevMark();
+    void OnSelectMarkAtCursor();
+    void OnSort();
+    void OnJumpEx();
+    void OnJumpHistory();
+    void OnUpdateTool(CCmdUI* ui);
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -121,10 +138,21 @@ private:
     void CheckOutsideChange();
     dovra::save_actions SaveActions();
     bool EditableNotDisabled() const;
+    // --- tools
+    // Whether a tool command is enabled now; its handler does nothing otherwise.
+    bool ToolEnabled(UINT id) const;
+    // The editable data, or null (a mapped file).
+    tarno::xdata::XDtEdit* EditableData();
+    // The selection's part inside the data; false when none.
+    bool SelectionInData(unsigned& first, unsigned& last) const;
+    void MoveToMark(bool forward);
+    // Page, digits and visual offset of the reports, at first..last.
+    dovra::report_place ReportPlace(unsigned first, unsigned last) const;
 
     unsigned m_capacity = 0x100000;
     std::string m_ini_path;
     dovra::view_file m_file;
+    int m_load_kind = 1; // what the last load read (numeric text included), for the About box
     std::string m_header;
     unsigned m_save_offset = 0;
     bool m_write_fill = false;

@@ -13,7 +13,7 @@ BOOL CALLBACK EnumInstanceViewsProc(HWND window, LPARAM list)
 {
     char name[1025] = {};
     GetClassNameA(window, name, 1024);
-    CWinAppEx* app = AfxGetApp();
+    CWinApp* app = AfxGetApp();
     HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
     if (std::strcmp(name, main_frame_class_name) == 0) {
         if (window != main)

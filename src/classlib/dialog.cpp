@@ -27,16 +27,21 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
-bool CDialog::create_from_template(HWND owner)
+bool CWnd::create_dialog_window(UINT template_id, HWND parent)
 {
-    const void* dialog_template = lock_resource(RT_DIALOG, m_nIDTemplate);
+    const void* dialog_template = lock_resource(RT_DIALOG, template_id);
     if (!dialog_template || m_hWnd)
         return false;
-    HWND window = create_attached(owner, [&] {
-        return CreateDialogIndirectParamA(resource_instance(), static_cast<LPCDLGTEMPLATEA>(dialog_template), owner,
+    HWND window = create_attached(parent, [&] {
+        return CreateDialogIndirectParamA(resource_instance(), static_cast<LPCDLGTEMPLATEA>(dialog_template), parent,
                                           dialog_procedure, 0);
     });
     return window != nullptr && m_hWnd == window;
+}
+
+bool CDialog::create_from_template(HWND owner)
+{
+    return create_dialog_window(m_nIDTemplate, owner);
 }
 
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wp, LPARAM lp, LRESULT* result)

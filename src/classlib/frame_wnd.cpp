@@ -6,22 +6,28 @@
 #include "classlib/status_bar.h"
 #include "classlib/win_app.h"
 
+#include <algorithm>
+
 namespace {
 const char frame_class_name[] = "classlib#Frame";
 }
 
-BEGIN_MESSAGE_MAP(CFrameWndEx, CWnd)
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- creation
 
-BOOL CFrameWndEx::PreCreateWindow(CREATESTRUCTA& cs)
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs)
 {
     if (!cs.lpszClass) {
         WNDCLASSA wc = {};
@@ -38,7 +44,7 @@ BOOL CFrameWndEx::PreCreateWindow(CREATESTRUCTA& cs)
     return TRUE;
 }
 
-BOOL CFrameWndEx::LoadFrame(UINT resource_id, DWORD style, CWnd* parent, void*)
+BOOL CFrameWnd::LoadFrame(UINT resource_id, DWORD style, CWnd* parent, void*)
 {
     m_nIDResource = resource_id;
     std::string title;
@@ -53,14 +59,23 @@ BOOL CFrameWndEx::LoadFrame(UINT resource_id, DWORD style, CWnd* parent, void*)
             ::DestroyMenu(menu);
         return FALSE;
     }
+    if (find_resource(MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, resource_id)) {
+        const int sizes[2][2] = {{SM_CXICON, SM_CYICON}, {SM_CXSMICON, SM_CYSMICON}};
+        for (int kind = 0; kind < 2; ++kind) {
+            HANDLE icon = ::LoadImageA(resource_instance(), MAKEINTRESOURCEA(resource_id), IMAGE_ICON,
+                                       GetSystemMetrics(sizes[kind][0]), GetSystemMetrics(sizes[kind][1]), 0);
+            if (icon)
+                SendMessage(WM_SETICON, kind == 0 ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        }
+    }
     RecalcLayout();
     return TRUE;
 }
 
-void CFrameWndEx::PostNcDestroy()
+void CFrameWnd::PostNcDestroy()
 {
     // The main window gone ends the program's message loop.
-    CWinAppEx* app = AfxGetApp();
+    CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
         ::PostQuitMessage(0);
@@ -69,64 +84,95 @@ void CFrameWndEx::PostNcDestroy()
 
 // ---------------------------------------------------------------- view and bars
 
-void CFrameWndEx::AddControlBar(CControlBar* bar)
+void CFrameWnd::AddControlBar(CControlBar* bar)
 {
-    m_bars.push_back(bar);
+    if (bar && std::find(m_bars.begin(), m_bars.end(), bar) == m_bars.end())
+        m_bars.push_back(bar);
 }
 
-CWnd* CFrameWndEx::GetMessageBar() const
+CControlBar* CFrameWnd::GetControlBar(UINT id) const
+{
+    for (CControlBar* bar : m_bars)
+        if (bar->m_hWnd && static_cast<UINT>(bar->GetDlgCtrlID()) == id)
+            return bar;
+    return nullptr;
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay)
+{
+    if (!bar || !bar->m_hWnd)
+        return;
+    bar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                          (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    if (delay)
+        DelayRecalcLayout();
+    else
+        RecalcLayout();
+}
+
+CWnd* CFrameWnd::GetClientPane() const
+{
+    if (m_view && m_view->m_hWnd)
+        return m_view;
+    HWND pane = m_hWnd ? ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST) : nullptr;
+    return pane ? CWnd::FromHandle(pane) : nullptr;
+}
+
+CWnd* CFrameWnd::GetMessageBar() const
 {
     return CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR));
 }
 
-void CFrameWndEx::RecalcLayout()
+void CFrameWnd::RecalcLayout()
 {
     if (!m_hWnd)
         return;
+    m_layout_pending = false;
     RECT client;
     GetClientRect(&client);
     for (CControlBar* bar : m_bars)
         bar->Place(client);
     LayoutPanes(client);
-    if (m_view && m_view->m_hWnd) {
+    if (CWnd* pane = GetClientPane()) {
         if (client.bottom < client.top)
             client.bottom = client.top;
-        m_view->MoveWindow(client);
+        pane->MoveWindow(client);
     }
 }
 
-void CFrameWndEx::OnSize(UINT type, int, int)
+void CFrameWnd::OnSize(UINT type, int, int)
 {
     Default();
     if (type != SIZE_MINIMIZED)
         RecalcLayout();
 }
 
-void CFrameWndEx::OnSetFocus(CWnd*)
+void CFrameWnd::OnSetFocus(CWnd*)
 {
-    if (m_view && m_view->m_hWnd)
-        m_view->SetFocus();
+    if (CWnd* pane = GetClientPane())
+        pane->SetFocus();
     else
         Default();
 }
 
 // ---------------------------------------------------------------- routing
 
-BOOL CFrameWndEx::OnCmdMsg(UINT id, int code, void* extra, void* handler_info)
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handler_info)
 {
     if (m_view && m_view->m_hWnd && m_view->OnCmdMsg(id, code, extra, handler_info))
         return TRUE;
     return CWnd::OnCmdMsg(id, code, extra, handler_info);
 }
 
-BOOL CFrameWndEx::PreTranslateMessage(MSG* message)
+BOOL CFrameWnd::PreTranslateMessage(MSG* message)
 {
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST)
         return m_accelerators.Translate(m_hWnd, message);
     return FALSE;
 }
 
-BOOL CFrameWndEx::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
+BOOL CFrameWnd::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lp);
     // Tooltips of toolbar buttons: the text after the prompt's line break.
@@ -155,7 +201,7 @@ BOOL CFrameWndEx::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
     return CWnd::OnNotify(wp, lp, result);
 }
 
-void CFrameWndEx::OnInitMenuPopup(CMenu* popup, UINT, BOOL system_menu)
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL system_menu)
 {
     if (!system_menu)
         CCmdUI::UpdateMenu(this, *popup, true);
@@ -163,7 +209,7 @@ void CFrameWndEx::OnInitMenuPopup(CMenu* popup, UINT, BOOL system_menu)
 
 // ---------------------------------------------------------------- status bar messages
 
-CString CFrameWndEx::GetCommandPrompt(UINT id)
+CString CFrameWnd::GetCommandPrompt(UINT id)
 {
     std::string text;
     load_resource_string(id, text);
@@ -171,7 +217,7 @@ CString CFrameWndEx::GetCommandPrompt(UINT id)
     return CString(text.substr(0, end).c_str());
 }
 
-CString CFrameWndEx::GetCommandTip(UINT id)
+CString CFrameWnd::GetCommandTip(UINT id)
 {
     std::string text;
     load_resource_string(id, text);
@@ -179,17 +225,17 @@ CString CFrameWndEx::GetCommandTip(UINT id)
     return CString(end == std::string::npos ? "" : text.substr(end + 1).c_str());
 }
 
-void CFrameWndEx::SetMessageText(const char* text)
+void CFrameWnd::SetMessageText(const char* text)
 {
     SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
-void CFrameWndEx::SetMessageText(UINT string_id)
+void CFrameWnd::SetMessageText(UINT string_id)
 {
     SendMessage(WM_SETMESSAGESTRING, string_id);
 }
 
-LRESULT CFrameWndEx::OnMenuSelect(WPARAM wp, LPARAM lp)
+LRESULT CFrameWnd::OnMenuSelect(WPARAM wp, LPARAM lp)
 {
     UINT item = LOWORD(wp);
     UINT flags = HIWORD(wp);
@@ -206,9 +252,9 @@ LRESULT CFrameWndEx::OnMenuSelect(WPARAM wp, LPARAM lp)
     return Default();
 }
 
-LRESULT CFrameWndEx::OnSetMessageString(WPARAM wp, LPARAM lp)
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wp, LPARAM lp)
 {
-    auto* bar = dynamic_cast<CMFCStatusBar*>(GetMessageBar());
+    auto* bar = dynamic_cast<CStatusBar*>(GetMessageBar());
     if (!bar)
         return 0;
     CString text = wp ? GetCommandPrompt(static_cast<UINT>(wp))
@@ -217,13 +263,36 @@ LRESULT CFrameWndEx::OnSetMessageString(WPARAM wp, LPARAM lp)
     return 0;
 }
 
-LRESULT CFrameWndEx::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
+    if (m_layout_pending)
+        RecalcLayout();
     OnUpdateControlBars();
     return 0;
 }
 
-void CFrameWndEx::OnUpdateControlBars()
+// ---------------------------------------------------------------- bar toggles
+
+BOOL CFrameWnd::OnBarCheck(UINT id)
+{
+    CControlBar* bar = GetControlBar(id);
+    if (!bar)
+        return FALSE;
+    ShowControlBar(bar, !bar->IsShown(), FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui)
+{
+    CControlBar* bar = GetControlBar(ui->m_nID);
+    if (!bar) {
+        ui->ContinueRouting();
+        return;
+    }
+    ui->SetCheck(bar->IsShown() ? 1 : 0);
+}
+
+void CFrameWnd::OnUpdateControlBars()
 {
     for (CControlBar* bar : m_bars)
         if (bar->m_hWnd)

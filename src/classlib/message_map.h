@@ -126,6 +126,16 @@ protected:                                                      \
 #define ON_WM_GETDLGCODE() CLASSLIB_MSG(WM_GETDLGCODE, *r_ = t_->OnGetDlgCode(); return true;)
 #define ON_WM_DRAWITEM() CLASSLIB_MSG(WM_DRAWITEM, t_->OnDrawItem(static_cast<int>(wp_), \
     reinterpret_cast<LPDRAWITEMSTRUCT>(lp_)); *r_ = TRUE; return true;)
+// HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind): every WM_CTLCOLOR* message,
+// kind CTLCOLOR_EDIT, CTLCOLOR_LISTBOX, CTLCOLOR_BTN, CTLCOLOR_DLG, CTLCOLOR_STATIC ...
+#define CLASSLIB_CTLCOLOR(msg, kind) CLASSLIB_MSG(msg, CDC dc_; dc_.Attach(reinterpret_cast<HDC>(wp_)); \
+    *r_ = reinterpret_cast<LRESULT>(t_->OnCtlColor(&dc_, CWnd::FromHandle(reinterpret_cast<HWND>(lp_)), kind)); \
+    dc_.Detach(); return true;)
+#define ON_WM_CTLCOLOR() \
+    CLASSLIB_CTLCOLOR(WM_CTLCOLORMSGBOX, CTLCOLOR_MSGBOX) CLASSLIB_CTLCOLOR(WM_CTLCOLOREDIT, CTLCOLOR_EDIT) \
+    CLASSLIB_CTLCOLOR(WM_CTLCOLORLISTBOX, CTLCOLOR_LISTBOX) CLASSLIB_CTLCOLOR(WM_CTLCOLORBTN, CTLCOLOR_BTN) \
+    CLASSLIB_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG) CLASSLIB_CTLCOLOR(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
+    CLASSLIB_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
 // LRESULT handler(WPARAM, LPARAM)
 #define ON_MESSAGE(msg, fn) CLASSLIB_MSG(msg, *r_ = t_->fn(wp_, lp_); return true;)
 
@@ -135,11 +145,16 @@ protected:                                                      \
 #define ON_CONTROL_RANGE(code, first, last, fn) { message_kind::command, WM_COMMAND, static_cast<UINT>(code), \
     static_cast<UINT>(first), static_cast<UINT>(last), CLASSLIB_THUNK(t_->fn(static_cast<UINT>(wp_)); return true;) },
 #define ON_COMMAND(id, fn) ON_CONTROL(CN_COMMAND, id, fn)
+// BOOL fn(UINT id): FALSE lets the command go on to the next handler.
+#define ON_COMMAND_EX(id, fn) { message_kind::command, WM_COMMAND, static_cast<UINT>(CN_COMMAND), \
+    static_cast<UINT>(id), static_cast<UINT>(id), CLASSLIB_THUNK(return t_->fn(static_cast<UINT>(wp_)) != FALSE;) },
 #define ON_COMMAND_RANGE(first, last, fn) ON_CONTROL_RANGE(CN_COMMAND, first, last, fn)
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
 #define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
 #define ON_EN_KILLFOCUS(id, fn) ON_CONTROL(EN_KILLFOCUS, id, fn)
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
+#define ON_CBN_DROPDOWN(id, fn) ON_CONTROL(CBN_DROPDOWN, id, fn)
+#define ON_CBN_CLOSEUP(id, fn) ON_CONTROL(CBN_CLOSEUP, id, fn)
 #define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
 

@@ -7,7 +7,7 @@ namespace {
 // An indicator pane's state: its text (enabled) or nothing (disabled).
 class status_cmd_ui : public CCmdUI {
 public:
-    explicit status_cmd_ui(CMFCStatusBar& bar) : bar_(bar) {}
+    explicit status_cmd_ui(CStatusBar& bar) : bar_(bar) {}
     void Enable(BOOL on) override
     {
         m_bEnableChanged = true;
@@ -20,26 +20,27 @@ public:
     void SetText(const char* text) override { bar_.SetPaneText(m_nIndex, text, TRUE); }
 
 private:
-    CMFCStatusBar& bar_;
+    CStatusBar& bar_;
 };
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CMFCStatusBar, CControlBar)
+BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-BOOL CMFCStatusBar::Create(CWnd* parent, DWORD style, UINT id)
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     // The frame places the bar: it must not align itself to the frame's edge.
-    style |= CCS_NOPARENTALIGN | CCS_NORESIZE | WS_CHILD;
+    DWORD window_style = take_bar_style(style) | CCS_NOPARENTALIGN | CCS_NORESIZE | WS_CHILD;
     RECT empty = {0, 0, 0, 0};
-    if (!CWnd::CreateEx(0, STATUSCLASSNAMEA, nullptr, style, empty, parent, id))
+    if (!CWnd::CreateEx(0, STATUSCLASSNAMEA, nullptr, window_style, empty, parent, id))
         return FALSE;
+    join_frame();
     return TRUE;
 }
 
-BOOL CMFCStatusBar::SetIndicators(const UINT* ids, int count)
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
 {
     m_panes.clear();
     for (int i = 0; i < count; ++i)
@@ -48,7 +49,7 @@ BOOL CMFCStatusBar::SetIndicators(const UINT* ids, int count)
     return TRUE;
 }
 
-void CMFCStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
 {
     if (index < 0 || index >= GetCount())
         return;
@@ -58,12 +59,12 @@ void CMFCStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
     apply_parts();
 }
 
-UINT CMFCStatusBar::GetItemID(int index) const
+UINT CStatusBar::GetItemID(int index) const
 {
     return index >= 0 && index < GetCount() ? m_panes[index].id : 0;
 }
 
-BOOL CMFCStatusBar::SetPaneText(int index, const char* text, BOOL update)
+BOOL CStatusBar::SetPaneText(int index, const char* text, BOOL update)
 {
     if (index < 0 || index >= GetCount())
         return FALSE;
@@ -76,12 +77,12 @@ BOOL CMFCStatusBar::SetPaneText(int index, const char* text, BOOL update)
     return TRUE;
 }
 
-CString CMFCStatusBar::GetPaneText(int index) const
+CString CStatusBar::GetPaneText(int index) const
 {
     return index >= 0 && index < GetCount() ? m_panes[index].text : CString();
 }
 
-std::vector<int> CMFCStatusBar::GetPaneEdges() const
+std::vector<int> CStatusBar::GetPaneEdges() const
 {
     int n = static_cast<int>(SendMessage(SB_GETPARTS));
     std::vector<int> edges(n > 0 ? n : 0);
@@ -90,7 +91,7 @@ std::vector<int> CMFCStatusBar::GetPaneEdges() const
     return edges;
 }
 
-void CMFCStatusBar::apply_parts()
+void CStatusBar::apply_parts()
 {
     if (!m_hWnd)
         return;
@@ -124,13 +125,13 @@ void CMFCStatusBar::apply_parts()
     Invalidate();
 }
 
-void CMFCStatusBar::OnSize(UINT, int, int)
+void CStatusBar::OnSize(UINT, int, int)
 {
     Default();
     apply_parts();
 }
 
-void CMFCStatusBar::OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler)
+void CStatusBar::OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler)
 {
     status_cmd_ui state(*this);
     state.m_nIndexMax = GetCount();
@@ -141,7 +142,7 @@ void CMFCStatusBar::OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler)
     }
 }
 
-int CMFCStatusBar::CalcHeight(int)
+int CStatusBar::CalcHeight(int)
 {
     // The control's own height for its font: what it takes when it sizes itself.
     HDC dc = ::GetDC(m_hWnd);

@@ -1,6 +1,7 @@
-// CMFCStatusBar: the bar at the bottom of a frame, divided into panes of free text.
+// CStatusBar: the bar at the bottom of a frame, divided into panes of free text.
 // Panes marked stretch share the width the fixed panes leave, in proportion to
-// their own widths; the texts survive a change of the pane layout.
+// their own widths; the texts survive a change of the pane layout. Both frames use
+// it (the docking frame under the name CMFCStatusBar).
 #pragma once
 #include "classlib/control_bar.h"
 #include "classlib/string.h"
@@ -11,10 +12,11 @@
 const UINT SBPS_NORMAL = 0;
 const UINT SBPS_STRETCH = 0x0800;
 
-class CMFCStatusBar : public CControlBar {
+class CStatusBar : public CControlBar {
 public:
     // --- creation
-    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CCS_BOTTOM, UINT id = 0xE801);
+    // style: window style and bar style (CBRS_*).
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, UINT id = 0xE801);
     // One pane per id; id 0 makes a text pane (a separator). Texts are cleared.
     BOOL SetIndicators(const UINT* ids, int count);
     void SetPaneInfo(int index, UINT id, UINT style, int width);
@@ -45,3 +47,5 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+using CMFCStatusBar = CStatusBar;

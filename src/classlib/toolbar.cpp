@@ -1,6 +1,7 @@
 #include "classlib/toolbar.h"
 
 #include "classlib/cmd_ui.h"
+#include "classlib/frame_ids.h"
 #include "classlib/resource.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 // A button's state as its command's update handler decides it.
 class toolbar_cmd_ui : public CCmdUI {
 public:
-    explicit toolbar_cmd_ui(CMFCToolBar& bar) : bar_(bar) {}
+    explicit toolbar_cmd_ui(CToolBar& bar) : bar_(bar) {}
     void Enable(BOOL on) override
     {
         m_bEnableChanged = true;
@@ -20,12 +21,32 @@ public:
     void SetText(const char*) override {}
 
 private:
-    CMFCToolBar& bar_;
+    CToolBar& bar_;
 };
 
 } // namespace
 
-CMFCToolBar::~CMFCToolBar()
+bool load_toolbar_resource(UINT id, toolbar_resource& out)
+{
+    DWORD size = 0;
+    const WORD* list = static_cast<const WORD*>(lock_resource(MAKEINTRESOURCEA(RT_TOOLBAR_LIST), id, &size));
+    if (!list || size < 8 || list[0] != 1)
+        return false;
+    int width = list[1], height = list[2], count = list[3];
+    if (width <= 0 || height <= 0 || size < 8 + 2u * count)
+        return false;
+    out.width = width;
+    out.height = height;
+    out.ids.assign(list + 4, list + 4 + count);
+    return true;
+}
+
+BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
+    ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+END_MESSAGE_MAP()
+
+CToolBar::~CToolBar()
 {
     if (m_hWnd)
         DestroyWindow();
@@ -33,31 +54,37 @@ CMFCToolBar::~CMFCToolBar()
         ImageList_Destroy(m_images);
 }
 
-BOOL CMFCToolBar::CreateEx(CWnd* parent, DWORD toolbar_style, DWORD style, UINT id)
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD toolbar_style, DWORD style, UINT id)
 {
+    RECT none = {0, 0, 0, 0};
+    return CreateEx(parent, toolbar_style, style, none, id);
+}
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD toolbar_style, DWORD style, const RECT& borders, UINT id)
+{
+    m_borders = borders;
     // The frame places the bar itself, so the control must not align or size itself.
-    style |= toolbar_style | TBSTYLE_TOOLTIPS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+    DWORD window_style = take_bar_style(style) | toolbar_style | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
+                         CCS_NOPARENTALIGN | CCS_NODIVIDER | WS_CHILD;
     RECT empty = {0, 0, 0, 0};
-    if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEA, nullptr, style | WS_CHILD, empty, parent, id))
+    if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEA, nullptr, window_style, empty, parent, id))
         return FALSE;
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+    join_frame();
     return TRUE;
 }
 
-BOOL CMFCToolBar::LoadToolBar(UINT id)
+BOOL CToolBar::LoadToolBar(UINT id)
 {
-    DWORD size = 0;
-    const WORD* list = static_cast<const WORD*>(lock_resource(MAKEINTRESOURCEA(RT_TOOLBAR_LIST), id, &size));
-    if (!list || size < 8 || list[0] != 1)
+    toolbar_resource list;
+    if (!load_toolbar_resource(id, list))
         return FALSE;
-    int width = list[1], height = list[2], count = list[3];
-    if (width <= 0 || height <= 0 || size < 8 + 2u * count)
-        return FALSE;
+    int count = static_cast<int>(list.ids.size());
     HBITMAP bitmap = static_cast<HBITMAP>(
         ::LoadImageA(resource_instance(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap)
         return FALSE;
-    HIMAGELIST images = ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, count, 0);
+    HIMAGELIST images = ImageList_Create(list.width, list.height, ILC_COLOR24 | ILC_MASK, count, 0);
     if (!images) {
         ::DeleteObject(bitmap);
         return FALSE;
@@ -68,15 +95,22 @@ BOOL CMFCToolBar::LoadToolBar(UINT id)
         ImageList_Destroy(m_images);
     m_images = images;
 
+    SetImageList(m_images);
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(list.width, list.height));
+    return SetButtons(list.ids.data(), count);
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count)
+{
     while (GetCount() > 0)
         SendMessage(TB_DELETEBUTTON, 0);
-    SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images));
-    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(width, height));
+    if (count <= 0)
+        return TRUE;
     std::vector<TBBUTTON> buttons(count);
     int image = 0;
     for (int i = 0; i < count; ++i) {
         TBBUTTON& b = buttons[i];
-        b.idCommand = list[4 + i];
+        b.idCommand = ids ? static_cast<int>(ids[i]) : 0;
         if (b.idCommand == 0) {
             b.fsStyle = BTNS_SEP;
         } else {
@@ -85,11 +119,37 @@ BOOL CMFCToolBar::LoadToolBar(UINT id)
             b.fsStyle = BTNS_BUTTON;
         }
     }
-    SendMessage(TB_ADDBUTTONSA, count, reinterpret_cast<LPARAM>(buttons.data()));
-    return TRUE;
+    return SendMessage(TB_ADDBUTTONSA, count, reinterpret_cast<LPARAM>(buttons.data())) ? TRUE : FALSE;
 }
 
-UINT CMFCToolBar::GetItemID(int index) const
+void CToolBar::SetSizes(SIZE button, SIZE image)
+{
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(image.cx, image.cy));
+    SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(button.cx, button.cy));
+}
+
+SIZE CToolBar::GetButtonSize() const
+{
+    DWORD size = static_cast<DWORD>(SendMessage(TB_GETBUTTONSIZE));
+    return SIZE{LOWORD(size), HIWORD(size)};
+}
+
+HIMAGELIST CToolBar::SetImageList(HIMAGELIST images)
+{
+    return reinterpret_cast<HIMAGELIST>(SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
+}
+
+HIMAGELIST CToolBar::SetHotImageList(HIMAGELIST images)
+{
+    return reinterpret_cast<HIMAGELIST>(SendMessage(TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
+}
+
+HIMAGELIST CToolBar::SetDisabledImageList(HIMAGELIST images)
+{
+    return reinterpret_cast<HIMAGELIST>(SendMessage(TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
+}
+
+UINT CToolBar::GetItemID(int index) const
 {
     TBBUTTON b = {};
     if (!SendMessage(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b)))
@@ -97,7 +157,7 @@ UINT CMFCToolBar::GetItemID(int index) const
     return b.fsStyle & BTNS_SEP ? 0 : static_cast<UINT>(b.idCommand);
 }
 
-void CMFCToolBar::OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler)
+void CToolBar::OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler)
 {
     toolbar_cmd_ui state(*this);
     state.m_nIndexMax = GetCount();
@@ -108,8 +168,43 @@ void CMFCToolBar::OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler)
     }
 }
 
-int CMFCToolBar::CalcHeight(int)
+int CToolBar::CalcHeight(int)
 {
-    DWORD button = static_cast<DWORD>(SendMessage(TB_GETBUTTONSIZE));
-    return HIWORD(button) + 4;
+    return GetButtonSize().cy + 4 + m_borders.top + m_borders.bottom;
+}
+
+// ---------------------------------------------------------------- prompts of the pointed button
+
+void CToolBar::show_flyby(UINT id)
+{
+    if (id == m_flyby)
+        return;
+    m_flyby = id == AFX_IDS_IDLEMESSAGE ? 0 : id;
+    if (CWnd* frame = GetDockingFrame())
+        frame->SendMessage(WM_SETMESSAGESTRING, id);
+}
+
+void CToolBar::OnMouseMove(UINT, CPoint point)
+{
+    Default();
+    if (!(m_dwStyle & CBRS_FLYBY))
+        return;
+    POINT p = {point.x, point.y};
+    int index = static_cast<int>(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&p)));
+    UINT id = index >= 0 && index < GetCount() ? GetItemID(index) : 0;
+    if (id) {
+        TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&track);
+        show_flyby(id);
+    } else if (m_flyby) {
+        show_flyby(AFX_IDS_IDLEMESSAGE);
+    }
+}
+
+LRESULT CToolBar::OnMouseLeave(WPARAM, LPARAM)
+{
+    LRESULT result = Default();
+    if (m_flyby)
+        show_flyby(AFX_IDS_IDLEMESSAGE);
+    return result;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-CWinAppEx* g_app = nullptr;
+CWinApp* g_app = nullptr;
 thread_local MSG g_posted = {};
 
 void ole_uninitialize() { ::OleUninitialize(); }
@@ -35,19 +35,19 @@ bool restarts_idle(const MSG& message)
 
 } // namespace
 
-CWinAppEx::CWinAppEx()
+CWinApp::CWinApp()
 {
     g_app = this;
     m_hInstance = ::GetModuleHandleA(nullptr);
 }
 
-CWinAppEx::~CWinAppEx()
+CWinApp::~CWinApp()
 {
     if (g_app == this)
         g_app = nullptr;
 }
 
-CWinAppEx* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() { return g_app; }
 
 bool is_posted_message(HWND window, UINT message, WPARAM wp, LPARAM lp)
 {
@@ -64,9 +64,9 @@ BOOL AfxOleInit()
     return TRUE;
 }
 
-int CWinAppEx::ExitInstance() { return m_exit_code; }
+int CWinApp::ExitInstance() { return m_exit_code; }
 
-BOOL CWinAppEx::PreTranslateMessage(MSG* message)
+BOOL CWinApp::PreTranslateMessage(MSG* message)
 {
     HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
     if (CWnd::WalkPreTranslateTree(main, message))
@@ -79,7 +79,7 @@ BOOL CWinAppEx::PreTranslateMessage(MSG* message)
     return FALSE;
 }
 
-BOOL CWinAppEx::OnIdle(LONG count)
+BOOL CWinApp::OnIdle(LONG count)
 {
     if (count == 0 && m_pMainWnd && m_pMainWnd->m_hWnd) {
         m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
@@ -88,7 +88,7 @@ BOOL CWinAppEx::OnIdle(LONG count)
     return FALSE;
 }
 
-void CWinAppEx::DispatchOne(MSG& message)
+void CWinApp::DispatchOne(MSG& message)
 {
     if (!PreTranslateMessage(&message)) {
         ::TranslateMessage(&message);
@@ -99,7 +99,7 @@ void CWinAppEx::DispatchOne(MSG& message)
     }
 }
 
-bool CWinAppEx::PumpWaitingMessages()
+bool CWinApp::PumpWaitingMessages()
 {
     MSG message;
     while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -114,7 +114,7 @@ bool CWinAppEx::PumpWaitingMessages()
     return true;
 }
 
-int CWinAppEx::Run()
+int CWinApp::Run()
 {
     bool idle = true;
     LONG idle_count = 0;
@@ -140,7 +140,7 @@ int CWinAppEx::Run()
 
 int AfxWinMain(HINSTANCE instance, int show)
 {
-    CWinAppEx* app = AfxGetApp();
+    CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
     app->m_hInstance = instance;

@@ -1,4 +1,4 @@
-// CWinAppEx: the program's one application object. It runs the start-up virtual,
+// CWinApp: the program's one application object. It runs the start-up virtual,
 // the message loop with its idle passes (the main frame brings its bars' command
 // states up to date there) and the end virtual. Every message of the loop is first
 // offered to PreTranslateMessage of the window it is for and of each parent up to
@@ -9,12 +9,12 @@
 
 class CWnd;
 
-class CWinAppEx {
+class CWinApp {
 public:
-    CWinAppEx();
-    virtual ~CWinAppEx();
-    CWinAppEx(const CWinAppEx&) = delete;
-    CWinAppEx& operator=(const CWinAppEx&) = delete;
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
 
     // --- start and end
     // FALSE ends the program before the message loop.
@@ -49,13 +49,18 @@ private:
     int m_exit_code = 0;
 };
 
+// The application object of a program with the docking frame: the same loop and
+// idle passes as the classic one.
+class CWinAppEx : public CWinApp {
+};
+
 // Whether this message is the one the loop took from the queue and is dispatching
 // now (posted, possibly by another process), rather than one sent from this thread.
 // Messages whose parameters are pointers are trusted only when sent from this thread.
 bool is_posted_message(HWND window, UINT message, WPARAM wp, LPARAM lp);
 
 // The application object, or nullptr before it is built.
-CWinAppEx* AfxGetApp();
+CWinApp* AfxGetApp();
 // COM/OLE for this thread; undone at process exit.
 BOOL AfxOleInit();
 // What WinMain does: InitInstance, then Run (or ExitInstance after a failed start).

@@ -202,6 +202,7 @@ protected:
     void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
     UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
     void OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 
     // Message map
     static const message_map* GetThisMessageMap();
@@ -217,6 +218,9 @@ protected:
     // Runs create() while this object waits to be attached to the first
     // window created with the given parent (dialogs, property sheets).
     HWND create_attached(HWND parent, const std::function<HWND()>& create);
+    // Creates this object's window from a dialog template (dialogs, dialog bars);
+    // our window procedure handles its messages before the dialog manager.
+    bool create_dialog_window(UINT template_id, HWND parent);
 
     WNDPROC m_pfnSuper = nullptr;
 

@@ -85,6 +85,7 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     text_file_writer out(path);
     if (!out.is_open())
         return false;
+    const hex_run_writer put_data = choose_hex_run_writer();
 
     // Below 0x100000 addresses are carried by segment records alone. From there on
     // each change of bits 16-31 writes a zero segment record and then a linear
@@ -132,23 +133,17 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
                     }
                 }
 
-                char line_text[64];
-                char* q = line_text;
+                const unsigned char head[4] = {static_cast<uint8_t>(k), static_cast<uint8_t>(address >> 8),
+                                               static_cast<uint8_t>(address), 0};
+                char* q = out.room(1 + 2 * (4 + k + 1) + 2);
                 *q++ = ':';
-                q = put_hex_byte(q, static_cast<uint8_t>(k));
-                q = put_hex_byte(q, static_cast<uint8_t>(address >> 8));
-                q = put_hex_byte(q, static_cast<uint8_t>(address));
-                *q++ = '0';
-                *q++ = '0';
-                unsigned line_sum = k + ((address >> 8) & 0xFF) + (address & 0xFF);
-                for (uint32_t i = 0; i < k; ++i) {
-                    q = put_hex_byte(q, line_bytes[i]);
-                    line_sum += line_bytes[i];
-                }
+                unsigned line_sum = 0;
+                q = put_hex_run(q, head, 4, line_sum);
+                q = put_data(q, line_bytes, k, line_sum);
                 q = put_hex_byte(q, static_cast<uint8_t>(0 - line_sum));
                 *q++ = '\r';
                 *q++ = '\n';
-                out.append(line_text, q);
+                out.commit(q);
             }
             if (r.last - p < k)
                 break;

@@ -91,6 +91,7 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     text_file_writer out(path);
     if (!out.is_open())
         return false;
+    const hex_run_writer put_data = choose_hex_run_writer();
 
     // Header: 11 title bytes, blank-padded.
     char line_text[80];
@@ -120,31 +121,26 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
             bool all_fill = !write_all && std::all_of(line_bytes, line_bytes + k,
                                                       [fill_byte](unsigned char b) { return b == fill_byte; });
             if (!all_fill) {
-                q = line_text;
-                unsigned line_sum;
+                // S2 or S3, count, address, data and checksum, written in place.
+                const bool long_address = address >= 0x1000000;
+                unsigned char head[5];
+                size_t h = 0;
+                head[h++] = static_cast<uint8_t>(k + (long_address ? 5 : 4));
+                if (long_address)
+                    head[h++] = static_cast<uint8_t>(address >> 24);
+                head[h++] = static_cast<uint8_t>(address >> 16);
+                head[h++] = static_cast<uint8_t>(address >> 8);
+                head[h++] = static_cast<uint8_t>(address);
+                q = out.room(2 + 2 * (h + k + 1) + 2);
                 *q++ = 'S';
-                if (address < 0x1000000) {
-                    *q++ = '2';
-                    q = put_hex_byte(q, static_cast<uint8_t>(k + 4));
-                    line_sum = k + 4;
-                } else {
-                    *q++ = '3';
-                    q = put_hex_byte(q, static_cast<uint8_t>(k + 5));
-                    q = put_hex_byte(q, static_cast<uint8_t>(address >> 24));
-                    line_sum = k + 5 + (address >> 24);
-                }
-                for (int shift = 16; shift >= 0; shift -= 8) {
-                    q = put_hex_byte(q, static_cast<uint8_t>(address >> shift));
-                    line_sum += (address >> shift) & 0xFF;
-                }
-                for (uint32_t i = 0; i < k; ++i) {
-                    q = put_hex_byte(q, line_bytes[i]);
-                    line_sum += line_bytes[i];
-                }
+                *q++ = long_address ? '3' : '2';
+                unsigned line_sum = 0;
+                q = put_hex_run(q, head, h, line_sum);
+                q = put_data(q, line_bytes, k, line_sum);
                 q = put_hex_byte(q, static_cast<uint8_t>(~line_sum));
                 *q++ = '\r';
                 *q++ = '\n';
-                out.append(line_text, q);
+                out.commit(q);
             }
             if (r.last - p < k)
                 break;

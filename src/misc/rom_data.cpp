@@ -56,6 +56,7 @@ const hex_digit_table k_hex_digits;
 
 } // namespace
 
+
 uint32_t CRomData::decode_bytes(size_t position, uint32_t count)
 {
     if (decoded_.size() < count)

@@ -2,9 +2,11 @@
 // the S-record and Intel HEX formats. A reader or writer object serves one load or
 // one save. The byte data is reached only through the XDtBase/XDtEdit interface.
 #pragma once
+#include "misc/hex_run.h"
 #include "misc/rom_range.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,9 +114,7 @@ protected:
     // Upper-case hex digits of a byte, at p; returns the position after them.
     static char* put_hex_byte(char* p, uint8_t byte)
     {
-        static const char digits[] = "0123456789ABCDEF";
-        p[0] = digits[byte >> 4];
-        p[1] = digits[byte & 15];
+        std::memcpy(p, hex_digit_pairs + 2 * byte, 2);
         return p + 2;
     }
 

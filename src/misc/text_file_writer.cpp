@@ -1,5 +1,7 @@
 #include "misc/text_file_writer.h"
 
+#include <system_error>
+
 namespace tarno {
 namespace misc {
 
@@ -8,20 +10,85 @@ text_file_writer::text_file_writer(const char* path)
     if (path)
         file_ = std::fopen(path, "wb");
     ok_ = file_ != nullptr;
-    buffer_.reserve(k_flush_size + 256);
+    buffer_.reserve(k_flush_size + 4096);
 }
 
 text_file_writer::~text_file_writer()
 {
+    stop_writing();
     if (file_)
         std::fclose(file_);
 }
 
+void text_file_writer::write_loop()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return busy_ || stopping_; });
+        if (!busy_)
+            return;
+        size_t n = pending_;
+        lock.unlock();
+        bool written = std::fwrite(spare_.data.get(), 1, n, file_) == n;
+        lock.lock();
+        ok_ = ok_ && written;
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
 void text_file_writer::flush()
 {
-    if (file_ && ok_ && !buffer_.empty())
-        ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-    buffer_.clear();
+    if (!used_)
+        return;
+    if (!file_) {
+        used_ = 0;
+        return;
+    }
+    if (!thread_.joinable() && !stopping_) {
+        spare_.reserve(buffer_.size);
+        try {
+            thread_ = std::thread(&text_file_writer::write_loop, this);
+        } catch (const std::system_error&) {
+            stopping_ = true; // no second thread: write here from now on
+        }
+    }
+    if (!thread_.joinable()) {
+        if (ok_)
+            ok_ = std::fwrite(buffer_.data.get(), 1, used_, file_) == used_;
+        used_ = 0;
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        if (ok_) {
+            std::swap(buffer_, spare_);
+            pending_ = used_;
+            busy_ = true;
+        }
+    }
+    changed_.notify_all();
+    used_ = 0;
+    buffer_.reserve(spare_.size);
+}
+
+void text_file_writer::make_room(size_t n)
+{
+    flush();
+    buffer_.reserve(n);
+}
+
+void text_file_writer::stop_writing()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join(); // the thread writes what it was handed before it ends
 }
 
 bool text_file_writer::close()
@@ -29,6 +96,7 @@ bool text_file_writer::close()
     if (!file_)
         return false;
     flush();
+    stop_writing();
     ok_ = std::fflush(file_) == 0 && ok_;
     ok_ = !std::ferror(file_) && ok_;
     ok_ = std::fclose(file_) == 0 && ok_;

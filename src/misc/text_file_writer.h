@@ -1,9 +1,14 @@
 // Writes a text file through a large buffer and reports whether every byte reached
 // the file, the close included. Lines are written as given (binary mode), so the
-// caller chooses the line ends.
+// caller chooses the line ends. Once the text outgrows one buffer, a second thread
+// writes each full buffer while the caller fills the next one.
 #pragma once
+#include <condition_variable>
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace tarno {
 namespace misc {
@@ -17,23 +22,67 @@ public:
     text_file_writer& operator=(const text_file_writer&) = delete;
 
     bool is_open() const { return file_ != nullptr; }
-    void append(const char* first, const char* last)
+    // Room for at least n characters at the end of the text: write them from the
+    // pointer returned, then hand the end of what was written to commit.
+    char* room(size_t n)
     {
-        buffer_.append(first, last);
-        if (buffer_.size() >= k_flush_size)
+        if (buffer_.size - used_ < n)
+            make_room(n);
+        return buffer_.data.get() + used_;
+    }
+    void commit(const char* end)
+    {
+        used_ = static_cast<size_t>(end - buffer_.data.get());
+        if (used_ >= k_flush_size)
             flush();
     }
-    void append(const char* text) { append(text, text + std::char_traits<char>::length(text)); }
+    void append(const char* first, const char* last)
+    {
+        size_t n = static_cast<size_t>(last - first);
+        char* q = room(n);
+        std::memcpy(q, first, n);
+        commit(q + n);
+    }
+    void append(const char* text) { append(text, text + std::strlen(text)); }
     // Writes what is left and closes the file; true when nothing failed on the way.
     bool close();
 
 private:
-    static const size_t k_flush_size = 1 << 20;
+    static const size_t k_flush_size = 4 << 20;
+    // Hands the filled buffer over for writing and continues in the other one.
     void flush();
+    void make_room(size_t n);
+    void write_loop();
+    void stop_writing();
+
+    // Left uninitialised: every byte is written before it is used.
+    struct text_buffer {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+        // Room for n characters; the old contents are dropped.
+        void reserve(size_t n)
+        {
+            if (size < n) {
+                data.reset(new char[n]);
+                size = n;
+            }
+        }
+    };
 
     std::FILE* file_ = nullptr;
-    std::string buffer_;
+    text_buffer buffer_; // being filled
+    size_t used_ = 0;
+
+    // The writing thread owns spare_ while busy_ is set; everything below is
+    // guarded by mutex_ (ok_ too, once the thread runs).
+    text_buffer spare_;
+    size_t pending_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
     bool ok_ = false;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
 };
 
 } // namespace misc

@@ -74,6 +74,11 @@ bool easy_thread::stop()
     return true;
 }
 
+void* easy_thread::native_handle() const
+{
+    return thread_ ? thread_->native_handle() : nullptr;
+}
+
 bool easy_thread::interruption_requested()
 {
     if (!thread_ || stop_.load())

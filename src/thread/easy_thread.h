@@ -54,6 +54,8 @@ public:
     bool stop_requested() const { return stop_.load(std::memory_order_relaxed); }
 
     const argument& arg() const { return arg_; }
+    // The Win32 handle of the thread held, or null.
+    void* native_handle() const;
 
 private:
     static void run(easy_thread* self, function fn);

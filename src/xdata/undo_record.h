@@ -39,6 +39,9 @@ struct undo_record {
     undo_kind kind = undo_kind::overwrite;
     unsigned char byte = 0;
     unsigned char new_byte = 0;
+    // Set by the journal: the record belongs to the same step as the one before it, so
+    // undo and redo apply both together.
+    bool joined = false;
     undo_payload payload;
 
     // One source byte gives an insert_byte / delete_byte record with the byte inline,

@@ -16,17 +16,52 @@ void XDtEdit::apply_block_insert(const undo_record& record)
 
 bool XDtEdit::Undo()
 {
-    const undo_record* found = history_.take_back();
-    if (!found)
+    return apply_step(true);
+}
+
+bool XDtEdit::Redo()
+{
+    return apply_step(false);
+}
+
+bool XDtEdit::apply_step(bool back)
+{
+    int n = back ? history_.back_step_length() : history_.forward_step_length();
+    if (n == 0)
         return false;
+    int done = 0;
     try {
-        apply_undo(*found);
+        for (; done < n; ++done)
+            apply_one(back);
     } catch (...) {
-        // Out of memory for a block: the data did not change, so neither does the index.
-        history_.take_forward();
+        // Go back to where the step began, so that data and journal stay at a state
+        // the user has seen. When even that fails they still agree record by record.
+        try {
+            for (; done > 0; --done)
+                apply_one(!back);
+        } catch (...) {
+        }
         throw;
     }
     return true;
+}
+
+void XDtEdit::apply_one(bool back)
+{
+    const undo_record* r = back ? history_.take_back() : history_.take_forward();
+    try {
+        if (back)
+            apply_undo(*r);
+        else
+            apply_redo(*r);
+    } catch (...) {
+        // Out of memory for a block: the data did not change, so neither does the index.
+        if (back)
+            history_.take_forward();
+        else
+            history_.take_back();
+        throw;
+    }
 }
 
 void XDtEdit::apply_undo(const undo_record& r)
@@ -51,20 +86,6 @@ void XDtEdit::apply_undo(const undo_record& r)
         apply_block_insert(r);
         break;
     }
-}
-
-bool XDtEdit::Redo()
-{
-    const undo_record* found = history_.take_forward();
-    if (!found)
-        return false;
-    try {
-        apply_redo(*found);
-    } catch (...) {
-        history_.take_back();
-        throw;
-    }
-    return true;
 }
 
 void XDtEdit::apply_redo(const undo_record& r)

@@ -25,13 +25,15 @@ public:
     virtual bool DeleteRange(unsigned from, unsigned to, bool record) = 0;
     virtual bool SetAt(unsigned position, unsigned char byte, bool record) = 0;
     virtual void Clear() = 0;
-    // DeleteRange then InsertBlock (two records), or no change when the insert would be refused.
+    // DeleteRange then InsertBlock (two records in one step), or no change when the
+    // insert would be refused.
     virtual bool ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record) = 0;
     virtual bool Assign(const unsigned char* bytes, unsigned length) = 0;
 
-    // --- undo and redo: apply the inverse of the newest applied record, or the next
-    // record again, without journalling. False when there was nothing to apply. When
-    // a step runs out of memory the exception passes on and the journal stays put.
+    // --- undo and redo: apply the inverse of the newest applied step, or the next step
+    // again, record by record without journalling. False when there was nothing to
+    // apply. When a step runs out of memory the exception passes on and data and
+    // journal are put back where the step began.
     bool Undo();
     bool Redo();
 
@@ -45,6 +47,8 @@ protected:
     undo_history history_;
 
 private:
+    bool apply_step(bool back);
+    void apply_one(bool back);
     void apply_undo(const undo_record& record);
     void apply_redo(const undo_record& record);
     void apply_block_insert(const undo_record& record);

@@ -1,6 +1,7 @@
 #include "xdata/xdt_mem.h"
 #include "xdata/hex_text_parse.h"
 #include "xdata/load_error.h"
+#include "xdata/undo_group.h"
 #include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
@@ -176,6 +177,7 @@ bool XDtMem::InsertByte(unsigned position, unsigned char byte, bool record)
 {
     if (size_ == capacity_ || position >= capacity_)
         return false;
+    undo_group step(*this); // a gap filled before the byte goes with it
     if (position > size_)
         extend_to(position, record);
     else if (position < size_)
@@ -213,6 +215,7 @@ bool XDtMem::insert_bytes(unsigned position, const unsigned char* bytes, unsigne
         own.assign(bytes, bytes + n);
         bytes = own.data();
     }
+    undo_group step(*this);
     if (position > size_)
         extend_to(position, record);
     else if (position < size_)
@@ -323,6 +326,7 @@ bool XDtMem::ReplaceRange(unsigned from, unsigned to, const XDtBase& source, boo
         own.assign(bytes, bytes + n);
         bytes = own.data();
     }
+    undo_group step(*this);
     DeleteRange(from, to, record);
     return insert_bytes(from, bytes, n, record);
 }

@@ -23,3 +23,17 @@ inline std::string load_string(unsigned id)
     LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
     return buffer;
 }
+
+// The clipboard's CF_TEXT, empty when there is none.
+inline std::string clipboard_text(HWND owner)
+{
+    std::string text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}

@@ -20,6 +20,8 @@ namespace {
 
 // The pane keys of table 128 belong to the docking panes, which come later.
 bool pane_command(UINT id) { return id == ID_NEXT_PANE || id == ID_PREV_PANE; }
+// Keys that have no menu item of their own.
+bool key_only_command(UINT id) { return id == ID_MARK_SELECT_AT_CURSOR; }
 
 void menu_ids(HMENU menu, std::vector<UINT>& ids)
 {
@@ -53,18 +55,7 @@ void set_clipboard(HWND owner, const char* text)
     CloseClipboard();
 }
 
-std::string clipboard(HWND owner)
-{
-    std::string text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(block));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-}
+std::string clipboard(HWND owner) { return clipboard_text(owner); }
 
 // Records the commands that reach the frame's window instead of running them.
 std::vector<UINT> g_commands;
@@ -102,6 +93,8 @@ protected:
         command(ID_EDIT_CUT);
         command(ID_EDIT_UNDO);
         view().SendMessage(WM_VIEW_SELECT, 3, 2);
+        command(ID_MARK_QUICK); // a mark; marking removes the selection
+        view().SendMessage(WM_VIEW_SELECT, 3, 2);
     }
     bool command(UINT id) { return frame->SendMessage(WM_COMMAND, id) != 0; }
     std::string data() const
@@ -134,7 +127,7 @@ TEST_F(CommandRoutingTest, EveryMenuToolbarAndKeyCommandHasAHandlerAndEveryKeyIs
     std::vector<UINT> menu;
     menu_ids(frame->GetMenu(), menu);
     std::set<UINT> in_menu(menu.begin(), menu.end());
-    EXPECT_EQ(menu.size(), 30u);
+    EXPECT_EQ(menu.size(), 43u);
 
     std::vector<UINT> all = menu;
     for (int i = 0; i < frame->m_wndToolBar.GetCount(); ++i)
@@ -149,7 +142,7 @@ TEST_F(CommandRoutingTest, EveryMenuToolbarAndKeyCommandHasAHandlerAndEveryKeyIs
             if (pane_command(key.cmd))
                 continue;
             all.push_back(key.cmd);
-            EXPECT_TRUE(in_menu.count(key.cmd)) << "key without a menu item: " << key.cmd;
+            EXPECT_TRUE(in_menu.count(key.cmd) || key_only_command(key.cmd)) << "key without a menu item: " << key.cmd;
         }
     }
     for (UINT id : all) {
@@ -177,7 +170,11 @@ TEST_F(CommandRoutingTest, KeysOfBothTablesReachTheFrameAsTheirCommands)
         {'B', true, false, false, ID_COPY_WITH_ADDRESSES}, {'F', true, false, false, ID_FIND},
         {'H', true, false, false, ID_REPLACE},        {VK_F3, false, false, false, ID_FIND_NEXT},
         {VK_F3, false, true, false, ID_FIND_PREVIOUS}, {VK_F5, false, false, false, ID_JUMP},
-        {'W', true, false, false, ID_TOGGLE_PANE},
+        {'W', true, false, false, ID_TOGGLE_PANE},    {'T', true, false, false, ID_CHAR_COPY},
+        {'M', true, false, false, ID_MARK_QUICK},     {VK_F2, false, false, false, ID_MARK_NEXT},
+        {VK_F2, false, true, false, ID_MARK_PREVIOUS}, {VK_F2, true, false, false, ID_MARK_SELECT_AT_CURSOR},
+        {'L', true, false, false, ID_JUMP_EX},        {'J', true, false, false, ID_JUMP_HISTORY},
+        {'I', true, false, false, ID_TOOL_NUMERIC},
     };
     g_frame_proc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record_commands)));
@@ -204,10 +201,14 @@ TEST_F(CommandRoutingTest, EnableStatesFollowTheDataTheSelectionAndTheHistory)
                         ID_APP_EXIT, ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_COPY_WITH_ADDRESSES,
                         ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_SELECT_FRAME, ID_FIND, ID_REPLACE,
                         ID_FIND_NEXT, ID_FIND_PREVIOUS, ID_JUMP, ID_CHAR_ASCII, ID_CHAR_GRADATION, ID_TOGGLE_PANE,
-                        ID_APP_ABOUT};
+                        ID_APP_ABOUT, ID_TOOL_FILL, ID_TOOL_SORT, ID_TOOL_SUM_HASH, ID_TOOL_NUMERIC, ID_TOOL_CRC,
+                        ID_CHAR_COPY, ID_SELECT_RANGE, ID_JUMP_EX, ID_JUMP_HISTORY, ID_MARK_QUICK, ID_MARK_DIALOG,
+                        ID_MARK_NEXT, ID_MARK_PREVIOUS};
     // Expected: in a new empty buffer (hex text on the clipboard), and busy.
-    const char empty[] = "1100001000001000000011111";
-    const char busy[] = "1111111111111111111111111";
+    const char empty[] = "1100001000001000000011111"
+                         "1000000001100";
+    const char busy[] = "1111111111111111111111111"
+                        "1111111111111";
     set_clipboard(nullptr, "AA BB");
 
     open({});

@@ -15,23 +15,38 @@ using testing_support::temp_dir;
 
 namespace {
 
+// The first top-level window of the class that belongs to the process (dialogs:
+// once they show).
 struct window_of_process {
     DWORD process;
+    const char* class_name;
+    bool visible;
     HWND found;
 };
 
-BOOL CALLBACK find_frame(HWND window, LPARAM param)
+BOOL CALLBACK find_window_of(HWND window, LPARAM param)
 {
     auto* search = reinterpret_cast<window_of_process*>(param);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (process == search->process && std::string(name) == "dovra#MainFrame") {
+    if (process == search->process && std::string(name) == search->class_name &&
+        (!search->visible || IsWindowVisible(window))) {
         search->found = window;
         return FALSE;
     }
     return TRUE;
+}
+
+HWND wait_window(DWORD process, const char* class_name, bool visible)
+{
+    window_of_process search = {process, class_name, visible, nullptr};
+    for (int i = 0; i < 200 && !search.found; ++i) {
+        Sleep(50);
+        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
 }
 
 // Starts dovra2.exe with the arguments and waits for its frame.
@@ -42,12 +57,7 @@ HWND start_program(const std::string& arguments, PROCESS_INFORMATION& process)
     startup.cb = sizeof startup;
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return nullptr;
-    window_of_process search = {process.dwProcessId, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_frame, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
+    return wait_window(process.dwProcessId, "dovra#MainFrame", false);
 }
 
 } // namespace
@@ -168,4 +178,93 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
     std::string text = read_file(ini);
     EXPECT_NE(text.find("[dovra\\Option]"), std::string::npos) << text;
     EXPECT_TRUE(find_frames(dir.path()).frames.empty());
+}
+
+namespace {
+
+// The program's dialog (or message box) once it shows, else null after 10 s.
+HWND wait_dialog(DWORD process)
+{
+    return wait_window(process, "#32770", true);
+}
+
+// Waits until the dialog is gone.
+bool wait_closed(HWND dialog)
+{
+    for (int i = 0; i < 200 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+        Sleep(50);
+    return !IsWindow(dialog) || !IsWindowVisible(dialog);
+}
+
+std::string text_of(HWND dialog, int id)
+{
+    char text[8192] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void press_in(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+} // namespace
+
+// Another process drives the tools as a user would: the CRC tool, the sum and hash
+// report and a fill, then saves and closes; the fill's choices are in the ini.
+TEST(ProgramRun, ToolsFromTheMenuAndTheFillSettingsAtExit)
+{
+    temp_dir dir;
+    std::string ini = dir.file("tools.ini");
+    std::string file = dir.file("digits.bin");
+    testing_support::write_file(file, "123456789");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program(" -noauto -ini \"" + ini + "\" \"" + file + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    HWND box = wait_dialog(process.dwProcessId); // open read-only?
+    ASSERT_NE(box, nullptr);
+    PostMessageA(box, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(wait_closed(box));
+
+    // CRC-32 over the whole data.
+    PostMessageA(frame, WM_COMMAND, 57642 /* select all */, 0);
+    PostMessageA(frame, WM_COMMAND, 32794, 0);
+    HWND crc = wait_dialog(process.dwProcessId);
+    ASSERT_NE(crc, nullptr);
+    HWND type = GetDlgItem(crc, 1009);
+    SendMessageA(type, CB_SETCURSEL, 7, 0);
+    SendMessageA(crc, WM_COMMAND, MAKEWPARAM(1009, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
+    SendMessageA(crc, WM_COMMAND, MAKEWPARAM(1021, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(crc, 1021)));
+    EXPECT_NE(text_of(crc, 1019).find("CRC = 0xcbf43926\r\n"), std::string::npos) << text_of(crc, 1019);
+    PostMessageA(crc, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(wait_closed(crc));
+
+    // The sum and hash report of the same bytes.
+    PostMessageA(frame, WM_COMMAND, 32788, 0);
+    HWND report = wait_dialog(process.dwProcessId);
+    ASSERT_NE(report, nullptr);
+    std::string text = text_of(report, 1030);
+    EXPECT_NE(text.find("\tSUM: 000001DD(H), 477(D)\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MD5:\r\n\t25f9e794323b453885f5181f1b624d0b\r\n"), std::string::npos) << text;
+    press_in(report, IDOK);
+    ASSERT_TRUE(wait_closed(report));
+
+    // Fill the selection with bytes counting up from 0x30, save, close.
+    PostMessageA(frame, WM_COMMAND, 32784, 0);
+    HWND fill = wait_dialog(process.dwProcessId);
+    ASSERT_NE(fill, nullptr);
+    SendMessageA(GetDlgItem(fill, 1036), BM_CLICK, 0, 0);
+    SetDlgItemTextA(fill, 1020, "30");
+    press_in(fill, IDOK);
+    ASSERT_TRUE(wait_closed(fill));
+    PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    EXPECT_EQ(read_file(file), "012345678");
+    std::string settings = read_file(ini);
+    for (const char* line : {"\nFillStartAddress=0", "\nFillEndAddress=8", "\nFillData=48", "\nFillType=2"})
+        EXPECT_NE(settings.find(line), std::string::npos) << line << "\n" << settings;
 }

@@ -1,5 +1,6 @@
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
+#include "code_paths.h"
 #include "test_support.h"
 #include "xdata/xdt_mem.h"
 
@@ -659,4 +660,59 @@ TEST(IntelHexWrite, BackBelowOneMegabyte)
     EXPECT_EQ(r.GetRanges(), (Ranges{{0xFFFF0, 0xFFFF1}, {0x100000, 0x100001}}));
     EXPECT_EQ(back.GetAt(0x100000), 0x10);
     EXPECT_EQ(back.GetAt(0xFFFF1), 0x01);
+}
+
+// Images whose text outgrows the writer's buffer are written by a second thread
+// while the next buffer fills: every code path writes the same text, it reads back
+// as the image, and a device that refuses writes still makes the write fail.
+TEST(RomWrite, LargeImagesOnEveryCodePath)
+{
+    temp_dir dir;
+    std::mt19937 rng(17);
+    const uint32_t size = 0x300000 + 7; // over 8 MiB of text, ending in a short record
+    std::string data(size, '\0');
+    for (auto& c : data)
+        c = static_cast<char>(rng() % 4 == 0 ? 0xFF : rng());
+    filled m(data, size);
+    const Ranges ranges = {{3, 0x1000A}, {0x20000, size - 1}};
+    for (int format = 0; format < 2; ++format) {
+        std::string first_text;
+        // The writers have two paths: portable, and SSE2 where present.
+        for (const auto& path : {testing_support::code_paths[0], testing_support::code_paths[3]}) {
+            testing_support::code_path_scope scope(path);
+            CMotHex mot;
+            CIntelHex intel;
+            CRomData& writer = format ? static_cast<CRomData&>(intel) : mot;
+            std::string file = dir.file(format ? "large.hex" : "large.mot");
+            for (bool write_all : {true, false}) {
+                ASSERT_TRUE(writer.Write(file.c_str(), "large", write_all ? nullptr : &ranges, m, 0x100, write_all,
+                                         0xFF))
+                    << path.name;
+                std::string text = read_file(file);
+                if (write_all) {
+                    if (first_text.empty())
+                        first_text = text;
+                    ASSERT_EQ(text, first_text) << path.name << " format " << format;
+                    ASSERT_GT(text.size(), 8u << 20);
+                }
+                XDtMem back(size + 0x100);
+                back.fill_byte = 0xFF;
+                CMotHex mot_in;
+                CIntelHex intel_in;
+                CRomData& reader = format ? static_cast<CRomData&>(intel_in) : mot_in;
+                ASSERT_EQ(reader.Load(file.c_str(), back, false), rom_load_complete);
+                const Ranges& written = write_all ? Ranges{{0, size - 1}} : ranges;
+                for (const rom_range& r : written)
+                    ASSERT_EQ(std::memcmp(back.GetData() + 0x100 + r.first, m.GetData() + r.first,
+                                          r.last - r.first + 1),
+                              0)
+                        << path.name << " format " << format << " range " << r.first;
+            }
+            FILE* probe = std::fopen("Z:\\dev\\full", "wb");
+            if (probe) {
+                std::fclose(probe);
+                EXPECT_FALSE(writer.Write("Z:\\dev\\full", "", nullptr, m, 0, true, 0)) << path.name;
+            }
+        }
+    }
 }

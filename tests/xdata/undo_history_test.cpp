@@ -168,3 +168,49 @@ TEST(UndoPayload, CompressExpandAndRawFallback)
     XDtMem t(0u);
     EXPECT_FALSE(bad.expand_into(t));
 }
+
+// The length limit counts steps, and the oldest step goes as a whole; the saved index
+// follows the records that move down.
+TEST(UndoHistory, LengthLimitDropsWholeSteps)
+{
+    struct Case {
+        const char* name;
+        int saved_after_step; // -1: saved before any step; -2: never saved (the file is the
+                              // state before the first step); else after that step
+        int want_saved;
+    } cases[] = {
+        {"saved after the dropped step", 0, -1},
+        {"saved after the second step", 1, 0},
+        {"saved before the dropped step", -1, undo_history::saved_unreachable},
+        {"never saved", -2, undo_history::saved_unreachable},
+    };
+    for (const Case& c : cases) {
+        undo_history h;
+        h.set_length_limit(2);
+        if (c.saved_after_step == -1)
+            h.mark_saved();
+        // Steps of three, one and two records.
+        const unsigned sizes[] = {3, 1, 2};
+        unsigned position = 0;
+        for (int step = 0; step < 3; ++step) {
+            h.open_group();
+            for (unsigned i = 0; i < sizes[step]; ++i)
+                h.push(overwrite_at(position++));
+            h.close_group();
+            if (step == c.saved_after_step)
+                h.mark_saved();
+        }
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(h.records().size(), 3u);
+        EXPECT_EQ(h.records()[0].position, 3u); // the first three records went together
+        EXPECT_EQ(h.step_count(), 2u);
+        EXPECT_EQ(h.current_index(), 2);
+        EXPECT_EQ(h.saved_index(), c.want_saved);
+        EXPECT_EQ(h.back_step_length(), 2);
+        undo_record out;
+        h.step_back(out);
+        h.step_back(out);
+        EXPECT_EQ(h.back_step_length(), 1);
+        EXPECT_EQ(h.forward_step_length(), 2);
+    }
+}

@@ -234,9 +234,9 @@ TEST(XDtMem, ReplaceRangeWithItselfUsesItsBytesBeforeTheDelete)
     fill_buffer(m, {1, 2, 3, 4});
     EXPECT_TRUE(m.ReplaceRange(1, 2, m, true));
     EXPECT_EQ(contents(m), (bytes_t{1, 1, 2, 3, 4, 4}));
-    EXPECT_TRUE(m.Undo());
-    EXPECT_TRUE(m.Undo());
+    EXPECT_TRUE(m.Undo()); // the delete and the insert are one step
     EXPECT_EQ(contents(m), (bytes_t{1, 2, 3, 4}));
+    EXPECT_FALSE(m.Undo());
 }
 
 TEST(XDtMem, WholeBufferOperationsEmptyTheJournal)

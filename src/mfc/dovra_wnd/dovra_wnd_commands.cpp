@@ -11,6 +11,7 @@
 #include "mfc/dovra_wnd/copy_text.h"
 #include "mfc/list_control/popup_menu_ui.h"
 #include "misc/win32_util.h"
+#include "xdata/undo_group.h"
 
 #include <new>
 
@@ -128,6 +129,7 @@ void CDovraWnd::OnEditPaste()
     if (!command_paste_fits(m_memory.GetSize(), m_memory.GetCapacity(), m_selection.shown, m_selection.First(),
                             m_selection.Last(), GetCursorPos(), n, position))
         return;
+    xdata::undo_group step(m_memory); // pasting over a selection is one step
     if (m_selection.shown) OnEditClear();
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
     if (!m_memory.InsertBuffer(position, bytes.data(), n, true)) return;

@@ -4,6 +4,7 @@
 #include "mfc/dovra_wnd/byte_operator.h"
 #include "mfc/dovra_wnd/char_text.h"
 #include "misc/charset.h"
+#include "xdata/undo_group.h"
 
 #include <imm.h>
 
@@ -316,6 +317,7 @@ void CDovraWnd::TypeHexDigit(unsigned value)
 {
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
     KeepCursorInData();
+    xdata::undo_group step(m_memory); // a digit typed over a selection is one step
     bool written;
     unsigned first, last;
     if (m_selection.shown) {
@@ -344,6 +346,7 @@ void CDovraWnd::TypeHexDigit(unsigned value)
 void CDovraWnd::TypeSpace()
 {
     if (m_cursor.Index() >= GetVisibleByteCount()) return;
+    xdata::undo_group step(m_memory);
     if (m_selection.shown) OnEditClear();
     const unsigned index = m_cursor.Index();
     m_memory.InsertFill(GetCursorPos(), true);
@@ -362,6 +365,7 @@ void CDovraWnd::TypeByteOperator(unsigned code)
         from = m_selection.First();
         to = m_selection.Last();
     }
+    xdata::undo_group step(m_memory); // the whole selection in one step
     for (unsigned long long p = from; p <= to; ++p) {
         const unsigned position = static_cast<unsigned>(p);
         m_memory.SetAt(position, apply_byte_operator(code, ByteAt(position)), true);
@@ -397,6 +401,8 @@ void CDovraWnd::TypeCharacter(unsigned code)
     if (length == 0) return;
     KeepCursorInData();
 
+    // A character is one step: all its bytes, and the selection it replaces.
+    xdata::undo_group step(m_memory);
     if (replace_selection) {
         // Delete only when the character will fit in its place, or the selection would be lost.
         const unsigned long long after = static_cast<unsigned long long>(m_data->GetSize()) -

@@ -8,6 +8,9 @@
 #include "mfc/dovra_wnd/dovra_wnd_search_dialog.h"
 #include "mfc/dovra_wnd/replace_run.h"
 #include "mfc/dovra_wnd/search_dialog_rules.h"
+#include "xdata/undo_group.h"
+
+#include <optional>
 
 namespace tarno {
 namespace mfc {
@@ -187,6 +190,9 @@ void CDovraWnd::ReplaceMatches()
     }
     unsigned last_match = GetCursorPos();
     bool stopped = false;
+    // Replace All is one undo step; each confirmed replacement is one of its own.
+    std::optional<xdata::undo_group> step;
+    if (all) step.emplace(m_memory);
     while (found) {
         last_match = match;
         if (!all) {

@@ -1,6 +1,7 @@
 #include "mfc/dovra_wnd/replace_run.h"
 
 #include "mfc/dovra_wnd/command_insert_fit.h"
+#include "xdata/undo_group.h"
 #include "xdata/xdt_mem.h"
 
 #include <cstring>
@@ -47,6 +48,7 @@ bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XD
         xdata::undo_record removed, inserted;
         journal_run(removed, xdata::undo_kind::delete_block, position, target, n);
         journal_run(inserted, xdata::undo_kind::insert_block, position, replacement.GetData(), n);
+        xdata::undo_group step(*memory);
         memory->GetUndoHistory().push(std::move(removed));
         memory->GetUndoHistory().push(std::move(inserted));
     }

@@ -10,6 +10,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace tarno::mfc::dovra_wnd;
 
@@ -77,6 +78,34 @@ protected:
         ui.m_nID = id;
         view.OnUpdateCommandUI(&ui);
         return !ui.m_bEnableChanged || ui.m_bEnabled;
+    }
+    // The key with Ctrl held, through the control's accelerator table.
+    void CtrlKey(unsigned vk)
+    {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        MSG m = {view.GetSafeHwnd(), WM_KEYDOWN, vk, 1, 0, {0, 0}};
+        EXPECT_TRUE(::TranslateAcceleratorA(view.GetSafeHwnd(), view.m_accelerators, &m));
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+    }
+    // Replace All without the dialog; an empty replacement deletes the matches.
+    void ReplaceAll(const std::string& pattern, const std::string& replacement)
+    {
+        auto assign = [](tarno::xdata::XDtMem& m, const std::string& bytes) {
+            if (bytes.empty())
+                m.Release();
+            else
+                m.Reallocate(static_cast<unsigned>(bytes.size()),
+                             reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+        };
+        assign(view.m_search_pattern, pattern);
+        assign(view.m_replacement, replacement);
+        view.m_replace_all = true;
+        view.ReplaceMatches();
+        view.m_replace_all = false;
     }
 };
 
@@ -416,4 +445,121 @@ TEST_F(HexViewCommandTest, PrintDrawsPagesOnAMemoryDevice)
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// One user action is one undo step: whatever number of journal records an action
+// leaves, one Ctrl+Z gives the bytes before it and one Ctrl+Y the bytes after it, and
+// the Undo and Redo commands are enabled accordingly.
+TEST_F(HexViewCommandTest, EachActionUndoesAndRedoesInOneStep)
+{
+    using tarno::misc::char_mode_sjis;
+    struct Case {
+        const char* name;
+        std::string start;
+        std::function<void()> action;
+        std::string want;
+    } cases[] = {
+        {"Replace All, equal length", std::string("\x00\x00\x12\x00\x00\x34\x00\x00", 8),
+         [this] { ReplaceAll(std::string(2, '\0'), "\xFF\xFF"); },
+         "\xFF\xFF\x12\xFF\xFF\x34\xFF\xFF"},
+        {"Replace All, longer", "abxab",
+         [this] { ReplaceAll("ab", "LONG"); },
+         "LONGxLONG"},
+        {"Replace All, shorter and deleting", "abcabcab",
+         [this] { ReplaceAll("bc", ""); },
+         "aaab"},
+        {"hex digit over a selection", "abcdef",
+         [this] {
+             view.SetSelection(1, 3);
+             Type("7");
+         },
+         "a\x70" "ef"},
+        {"space over a selection", "abcdef",
+         [this] {
+             view.SetSelection(2, 4);
+             Type(" ");
+         },
+         std::string("ab\0f", 4)},
+        {"operator over a selection", "\x01\x02\x03\x04",
+         [this] {
+             view.SetSelection(0, 2);
+             Type("~");
+         },
+         "\xFE\xFD\xFC\x04"},
+        {"double-byte character over a selection", "abcdef",
+         [this] {
+             view.m_char_mode = char_mode_sjis;
+             view.m_cursor_pane = 1;
+             view.SetSelection(1, 4);
+             Type("\x82\xA0");
+         },
+         "a\x82\xA0" "f"},
+        {"double-byte character written over two bytes", "abcdef",
+         [this] {
+             view.m_char_mode = char_mode_sjis;
+             view.m_cursor_pane = 1;
+             view.SetCursorPos(2, false);
+             Type("\x82\xA0");
+         },
+         "ab\x82\xA0" "ef"},
+        {"paste over a selection", "abcdef",
+         [this] {
+             set_clipboard("11 22 33");
+             view.SetSelection(1, 4);
+             CtrlKey('V');
+         },
+         "a\x11\x22\x33" "f"},
+        {"cut", "abcdef",
+         [this] {
+             view.SetSelection(1, 4);
+             CtrlKey('X');
+         },
+         "af"},
+    };
+    ASSERT_TRUE(view.m_accelerators);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.m_insert_mode = false;
+        view.m_cursor_pane = 0;
+        view.m_char_mode = tarno::misc::char_mode_ascii;
+        Fill(c.start);
+        c.action();
+        ASSERT_EQ(Bytes(), c.want);
+        EXPECT_TRUE(view.m_memory.IsModified());
+        EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+        EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+
+        CtrlKey('Z');
+        EXPECT_EQ(Bytes(), c.start);
+        EXPECT_FALSE(view.m_memory.IsModified());
+        EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+        EXPECT_TRUE(Enabled(ID_EDIT_REDO));
+
+        CtrlKey('Y');
+        EXPECT_EQ(Bytes(), c.want);
+        EXPECT_TRUE(view.m_memory.IsModified());
+        EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+    }
+    view.m_char_mode = tarno::misc::char_mode_ascii;
+    view.m_cursor_pane = 0;
+}
+
+// The saved state is reached again only at a step boundary: after a save between two
+// Replace Alls, one undo is the saved data and a second one is modified again.
+TEST_F(HexViewCommandTest, SavedStateFollowsSteps)
+{
+    Fill("aXaXa");
+    ReplaceAll("a", "bb");
+    view.m_memory.GetUndoHistory().mark_saved();
+    ReplaceAll("X", "");
+    EXPECT_EQ(Bytes(), "bbbbbb");
+    EXPECT_TRUE(view.m_memory.IsModified());
+    CtrlKey('Z');
+    EXPECT_EQ(Bytes(), "bbXbbXbb");
+    EXPECT_FALSE(view.m_memory.IsModified());
+    CtrlKey('Z');
+    EXPECT_EQ(Bytes(), "aXaXa");
+    EXPECT_TRUE(view.m_memory.IsModified());
+    CtrlKey('Y');
+    EXPECT_FALSE(view.m_memory.IsModified());
 }

@@ -198,8 +198,10 @@ TEST_F(HexViewSearchTest, ReplaceAsksForEachMatch)
     EXPECT_EQ(Count(HVN_NOT_FOUND), 1u);
     EXPECT_EQ(view.GetCursorPos(), 3u);
     EXPECT_EQ(match_records(view), 0u);
-    // Each replacement is two journal records.
-    for (int i = 0; i < 4; ++i) view.OnEditUndo();
+    // Each replacement is one undo step.
+    view.OnEditUndo();
+    EXPECT_EQ(Bytes(), std::string("\x42\x43\x00\x41", 4));
+    view.OnEditUndo();
     EXPECT_EQ(Bytes(), std::string("\x41\x00\x41", 3));
 
     // Cancel at the second match keeps it.

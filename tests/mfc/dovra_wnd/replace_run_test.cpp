@@ -48,8 +48,11 @@ TEST(ReplaceRun, ConfirmedOneByOneFromTheCursor)
     EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
     EXPECT_FALSE(run.FindNext(q));
     EXPECT_EQ(contents(f.data), (bytes_t{0x42, 0x43, 0x00, 0x42, 0x43}));
-    // Two journal records per replacement, undone one by one.
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(f.data.Undo());
+    // Each replacement is one undo step, though it journals a delete and an insert.
+    EXPECT_EQ(f.data.GetUndoHistory().records().size(), 4u);
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), (bytes_t{0x42, 0x43, 0x00, 0x41}));
+    EXPECT_TRUE(f.data.Undo());
     EXPECT_FALSE(f.data.Undo());
     EXPECT_EQ(contents(f.data), (bytes_t{0x41, 0x00, 0x41}));
 }
@@ -138,7 +141,7 @@ TEST(ReplaceRun, FindingAgainWithoutReplacingMovesOn)
 TEST(ReplaceRun, EqualLengthIsWrittenInPlaceWithTheSameJournal)
 {
     // The bytes behind the match never move, and undo and redo see the same two
-    // records a delete and an insert would leave.
+    // records a delete and an insert would leave, as one step.
     replace_fixture f({'a', 'b', 'c', 'a', 'b'}, {'a', 'b'}, {'X', 'Y'});
     const unsigned char* buffer = f.data.GetData();
     EXPECT_EQ(f.replace_every(false, true, 0), (std::vector<unsigned>{0, 3}));
@@ -146,12 +149,12 @@ TEST(ReplaceRun, EqualLengthIsWrittenInPlaceWithTheSameJournal)
     EXPECT_EQ(contents(f.data), text_bytes("XYcXY"));
     EXPECT_EQ(f.data.GetUndoHistory().current_index(), 3);
     EXPECT_TRUE(f.data.Undo());
-    EXPECT_EQ(contents(f.data), text_bytes("XYc"));
-    EXPECT_TRUE(f.data.Undo());
     EXPECT_EQ(contents(f.data), text_bytes("XYcab"));
     EXPECT_TRUE(f.data.Undo());
-    EXPECT_TRUE(f.data.Undo());
     EXPECT_EQ(contents(f.data), text_bytes("abcab"));
+    EXPECT_FALSE(f.data.Undo());
+    EXPECT_TRUE(f.data.Redo());
+    EXPECT_EQ(contents(f.data), text_bytes("XYcab"));
     while (f.data.Redo()) {
     }
     EXPECT_EQ(contents(f.data), text_bytes("XYcXY"));

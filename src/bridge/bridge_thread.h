@@ -1,0 +1,31 @@
+// The pump between a window-side endpoint a and a process-side endpoint b: every
+// 10 ms it moves up to 4096 bytes from b to a, or, in a pass without such output,
+// up to 4096 bytes from a to b.
+#pragma once
+#include "bridge/operation_base.h"
+#include "thread/easy_thread.h"
+
+namespace tarno {
+namespace bridge {
+
+class bridge_thread : public thread::easy_thread {
+public:
+    enum { buffer_size = 4096, pass_ms = 10 };
+
+    ~bridge_thread() override { stop(); }
+
+    // False when the pump runs already, an endpoint is missing or does not open
+    // (then what was opened is closed again); otherwise opens a and b and starts.
+    virtual bool start(operation_base* a, operation_base* b);
+    // The pump loop; when it ends, however it ends, delivers the output still
+    // waiting in b, then closes a, then b.
+    virtual void run();
+
+private:
+    static int pump_proc(argument* arg);
+    operation_base* a_ = nullptr;
+    operation_base* b_ = nullptr;
+};
+
+} // namespace bridge
+} // namespace tarno

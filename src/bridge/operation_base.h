@@ -1,0 +1,21 @@
+// A byte-stream endpoint of the standard-stream bridge. Reads never wait.
+#pragma once
+#include <cstddef>
+
+namespace tarno {
+namespace bridge {
+
+class operation_base {
+public:
+    virtual ~operation_base() = default;
+    virtual bool open() = 0;
+    virtual bool close() = 0;
+    // Up to max bytes; 0 when nothing is waiting.
+    virtual size_t read(void* buffer, size_t max) = 0;
+    virtual size_t write(const void* bytes, size_t length) = 0;
+    // Tells the consumer that data was written.
+    virtual void flush() {}
+};
+
+} // namespace bridge
+} // namespace tarno

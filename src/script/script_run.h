@@ -1,0 +1,24 @@
+// Runs one script to its end on the calling thread, in a fresh Lua state.
+#pragma once
+#include "script/script_request.h"
+
+namespace tarno {
+namespace thread {
+class easy_thread;
+}
+namespace script {
+
+// Registers the request's modules (a later module of the same name adds to the
+// earlier table), opens the standard libraries, builds "arg", installs the stop
+// hook when a worker is given, then loads and runs the file or the code text.
+// Every failure is printed to standard output; nothing is returned.
+void script_run(const script_request& request, thread::easy_thread* worker);
+
+// The worker of the script now running, or none (one run at a time).
+thread::easy_thread* running_script();
+// True when the running script was asked to stop. The request stays until the run
+// ends, so library functions that wait can poll it and give up.
+bool script_stop_requested();
+
+} // namespace script
+} // namespace tarno

@@ -1,0 +1,70 @@
+#include "script/script_thread.h"
+
+#include "classlib/handle_wait.h"
+#include "script/script_run.h"
+
+namespace tarno {
+namespace script {
+
+namespace {
+unsigned g_last_run_id = 0;
+
+BOOL CALLBACK cancel_thread_dialog(HWND window, LPARAM)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, "#32770") == 0)
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+} // namespace
+
+unsigned script_thread::start(const script_request& request, HWND window, function fn)
+{
+    stop_serving(false);
+    request_ = request;
+    window_ = window;
+    thread_id_ = 0;
+    if (++g_last_run_id == 0)
+        ++g_last_run_id;
+    run_id_ = g_last_run_id;
+    easy_thread::start(fn ? fn : &script_thread::script_thread_proc, nullptr);
+    return run_id_;
+}
+
+int script_thread::script_thread_proc(argument* arg)
+{
+    auto* self = static_cast<script_thread*>(arg->owner);
+    self->thread_id_ = GetCurrentThreadId();
+    script_run(self->request_, self);
+    if (self->window_)
+        PostMessageA(self->window_, WM_SCRIPT_END, self->run_id_, 0);
+    return 0;
+}
+
+void script_thread::cancel_dialogs()
+{
+    if (thread_id_ && !has_finished())
+        EnumThreadWindows(thread_id_, &cancel_thread_dialog, 0);
+}
+
+bool script_thread::stop_serving(bool cancel)
+{
+    if (!is_running())
+        return false;
+    interrupt();
+    HANDLE h = static_cast<HANDLE>(native_handle());
+    for (;;) {
+        if (cancel)
+            cancel_dialogs();
+        if (WaitServingSentMessages(h, cancel ? 100 : INFINITE))
+            break;
+        if (WaitForSingleObject(h, 0) != WAIT_TIMEOUT)
+            break; // the wait itself failed: fall back to the plain join
+    }
+    join();
+    return true;
+}
+
+} // namespace script
+} // namespace tarno

@@ -1,0 +1,46 @@
+// The script worker of a window: runs a copy of a request on its own thread and
+// posts WM_SCRIPT_END (wParam: the run's id) to the window when the run ends.
+#pragma once
+#include "script/script_request.h"
+#include "thread/easy_thread.h"
+
+#include <windows.h>
+
+namespace tarno {
+namespace script {
+
+const UINT WM_SCRIPT_END = 0x501;
+
+class script_thread : public thread::easy_thread {
+public:
+    // Stops an earlier run of this worker (without serving this thread's messages:
+    // see stop_serving), copies the request, remembers the window and starts fn
+    // (script_thread_proc when none). Answers the new run's id (never 0).
+    unsigned start(const script_request& request, HWND window, function fn = nullptr);
+
+    // For the UI thread: asks the run to stop and waits for its end while still
+    // serving messages sent to this thread, so a script waiting for the UI thread
+    // gets its answer and can end. With cancel_dialogs, dialogs the script shows
+    // are ended as cancelled first (closing the program); otherwise a script in a
+    // dialog ends once the user closes it. False when no run was held.
+    bool stop_serving(bool cancel_dialogs);
+    // Ends the dialogs shown on the script thread as cancelled.
+    void cancel_dialogs();
+
+    // The id of the latest run; a WM_SCRIPT_END with another id is stale.
+    unsigned run_id() const { return run_id_; }
+    const script_request& request() const { return request_; }
+    HWND window() const { return window_; }
+    DWORD thread_id() const { return thread_id_; }
+
+    static int script_thread_proc(argument* arg);
+
+private:
+    script_request request_;
+    HWND window_ = nullptr;
+    unsigned run_id_ = 0;
+    volatile DWORD thread_id_ = 0;
+};
+
+} // namespace script
+} // namespace tarno

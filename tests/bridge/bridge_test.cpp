@@ -1,0 +1,204 @@
+#include "bridge/bridge_thread.h"
+#include "bridge/operation_strage.h"
+#include "bridge/std_stream_pipes.h"
+#include "mfc/term_wnd/operation_strage_ex.h"
+#include "stdio_capture.h"
+#include "thread/easy_thread.h"
+#include "thread/event.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include "test_support.h"
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace tarno::bridge;
+using tarno::mfc::term_wnd::operation_strage_ex;
+using tarno::mfc::term_wnd::WM_TERM_OUTPUT;
+using tarno::thread::easy_thread;
+using testing_support::stdio_capture;
+
+namespace {
+
+// An endpoint that records what happens to it.
+struct recording_endpoint : operation_base {
+    bool open_result = true;
+    int opens = 0, closes = 0;
+    bool open() override { ++opens; return open_result; }
+    bool close() override { ++closes; return true; }
+    size_t read(void*, size_t) override { return 0; }
+    size_t write(const void*, size_t length) override { return length; }
+};
+
+std::string pop_all(operation_strage& s, size_t* largest = nullptr, size_t* count = nullptr)
+{
+    std::string text;
+    chunk_queue::chunk c;
+    while (s.pop_output(c)) {
+        text.append(c.begin(), c.end());
+        if (largest && c.size() > *largest)
+            *largest = c.size();
+        if (count)
+            ++*count;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(OperationStrage, ReadKeepsTheRestOfALongerChunk)
+{
+    operation_strage s;
+    EXPECT_TRUE(s.open());
+    char buf[8] = {};
+    EXPECT_EQ(0u, s.read(buf, sizeof buf));
+    s.push_input("abcdefghij", 10);
+    s.push_input("XY", 2);
+    EXPECT_EQ(4u, s.read(buf, 4));
+    EXPECT_EQ("abcd", std::string(buf, 4));
+    EXPECT_EQ(6u, s.read(buf, 8));
+    EXPECT_EQ("efghij", std::string(buf, 6));
+    EXPECT_EQ(2u, s.read(buf, 8));
+    EXPECT_EQ("XY", std::string(buf, 2));
+
+    EXPECT_EQ(0u, s.write("", 0));
+    EXPECT_EQ(3u, s.write("abc", 3));
+    EXPECT_EQ(1u, s.output_count());
+    EXPECT_TRUE(s.open()); // empties both queues
+    EXPECT_EQ(0u, s.output_count());
+}
+
+TEST(BridgeThread, StartRefusesMissingFailingOrRunningEndpoints)
+{
+    recording_endpoint a, b, bad;
+    bad.open_result = false;
+    bridge_thread pump;
+    EXPECT_FALSE(pump.start(nullptr, &b));
+    EXPECT_FALSE(pump.start(&a, nullptr));
+    // An endpoint that does not open leaves nothing open and no pump.
+    EXPECT_FALSE(pump.start(&a, &bad));
+    EXPECT_FALSE(pump.is_running());
+    EXPECT_EQ(a.opens, a.closes);
+    EXPECT_FALSE(pump.start(&bad, &b));
+    EXPECT_EQ(0, b.opens);
+
+    ASSERT_TRUE(pump.start(&a, &b));
+    recording_endpoint c, d;
+    EXPECT_FALSE(pump.start(&c, &d));
+    EXPECT_EQ(0, c.opens + d.opens);
+    // Stopped while it sleeps between passes: both ends are still closed.
+    Sleep(25);
+    EXPECT_TRUE(pump.stop());
+    EXPECT_EQ(a.opens, a.closes);
+    EXPECT_EQ(b.opens, b.closes);
+}
+
+TEST(Bridge, OutputOfAnyThreadArrivesInOrderInChunksEachPosted)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    operation_strage_ex window_side(window);
+    operation_stdio stdio;
+    bridge_thread pump;
+    ASSERT_TRUE(pump.start(&window_side, &stdio));
+
+    std::string expected;
+    for (int i = 0; i < 3000; ++i)
+        expected += "line " + std::to_string(i) + "\n";
+    easy_thread writer(
+        [](easy_thread::argument* a) {
+            const std::string* text = static_cast<const std::string*>(a->user);
+            // Written in pieces of odd sizes; the pipe keeps them in order.
+            for (size_t at = 0; at < text->size(); at += 1000)
+                fwrite(text->data() + at, 1, std::min<size_t>(1000, text->size() - at), stdout);
+            fputs("err\n", stderr);
+            return 0;
+        },
+        &expected);
+    writer.join();
+    printf("ui\n");
+    size_t largest = 0, count = 0;
+    std::string got;
+    DWORD start = GetTickCount();
+    while (got.size() < expected.size() + 7 && GetTickCount() - start < 10000) {
+        Sleep(20);
+        got += pop_all(window_side, &largest, &count);
+    }
+    pump.stop();
+    EXPECT_EQ(expected + "err\nui\n", got);
+    EXPECT_LE(largest, 4096u);
+    MSG msg;
+    size_t posted = 0;
+    while (PeekMessageA(&msg, window, WM_TERM_OUTPUT, WM_TERM_OUTPUT, PM_REMOVE))
+        ++posted;
+    EXPECT_EQ(count, posted);
+    DestroyWindow(window);
+}
+
+TEST(Bridge, ClosingRestoresTheFormerStreams)
+{
+    // Standard output goes to a file first; after a capture it must go there again.
+    testing_support::temp_dir dir;
+    std::string path = dir.file("out.txt");
+    fflush(stdout);
+    int keep = _dup(1);
+    int file = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(0, _dup2(file, 1));
+    printf("before|");
+    {
+        stdio_capture capture;
+        ASSERT_TRUE(capture.started());
+        printf("captured");
+        EXPECT_EQ("captured", capture.finish());
+    }
+    printf("after");
+    fflush(stdout);
+    _dup2(keep, 1);
+    _close(keep);
+    _close(file);
+    EXPECT_EQ("before|after", testing_support::read_file(path));
+}
+
+TEST(Bridge, ReopenEndsAWaitingReadAndLaterReadsUseTheNewPipe)
+{
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    struct reader_state {
+        tarno::thread::event ready, go;
+        std::atomic<int> first{-2};
+        std::string second;
+    } s;
+    s.ready.create(true, false);
+    s.go.create(true, false);
+    easy_thread reader(
+        [](easy_thread::argument* a) {
+            auto* s = static_cast<reader_state*>(a->user);
+            s->ready.set();
+            char line[64];
+            s->first = fgets(line, sizeof line, stdin) ? 1 : -1;
+            s->go.wait(5000);
+            if (fgets(line, sizeof line, stdin))
+                s->second = line;
+            return 0;
+        },
+        &s);
+    ASSERT_TRUE(s.ready.wait(5000));
+    Sleep(100); // the reader now waits in the pipe
+    EXPECT_EQ(-2, s.first.load());
+    ASSERT_TRUE(capture.stdio().reopen());
+    DWORD start = GetTickCount();
+    while (s.first == -2 && GetTickCount() - start < 5000)
+        Sleep(5);
+    EXPECT_EQ(-1, s.first.load()); // end of input
+    s.go.set();
+    Sleep(100);
+    EXPECT_TRUE(s.second.empty()); // waits on the new pipe
+    EXPECT_EQ(6u, capture.stdio().write("hello\n", 6));
+    reader.join();
+    EXPECT_EQ("hello\n", s.second);
+}
