@@ -70,6 +70,11 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_MESSAGE(WM_VIEW_FIND_DATA, OnViewFindData)
     ON_MESSAGE(WM_VIEW_FIND_TEXT, OnViewFindText)
     ON_MESSAGE(WM_VIEW_SELECT, OnViewSelect)
+    ON_COMMAND(ID_COMPARE, OnCompare)
+    ON_COMMAND(ID_PATCH, OnPatch)
+    ON_UPDATE_COMMAND_UI(ID_PATCH, OnUpdatePatch)
+    ON_MESSAGE(WM_VIEW_COMPARE_BEGIN, OnCompareStart)
+    ON_WM_COPYDATA()
     ON_COMMAND(ID_TOOL_FILL, OnFill)
     ON_COMMAND(ID_SELECT_RANGE, OnSelectRange)
     ON_COMMAND(ID_TOOL_SUM_HASH, OnSumHash)
@@ -95,6 +100,8 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_UPDATE_COMMAND_UI(ID_SELECT_RANGE, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_EX, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_HISTORY, OnUpdateTool)
+    ON_COMMAND_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnPluginCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnUpdatePluginCommand)
 END_MESSAGE_MAP()
 
 CChildView::CChildView() : m_start_instance(dovra::StartNewInstance)
@@ -178,6 +185,8 @@ int CChildView::OnCreate(LPCREATESTRUCTA cs)
 {
     if (CDovraWnd::OnCreate(cs) == -1)
         return -1;
+    m_plugin_menu.CreatePopupMenu();
+    LoadPlugins();
     ParseStatusBarTemplates();
     return 0;
 }
@@ -187,6 +196,7 @@ void CChildView::OnDestroy()
     settings_lookup("InsertMode").SetInt(m_insert_mode ? 1 : 0);
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
     Unlink();
+    UnloadPlugins();
     CDovraWnd::OnDestroy();
 }
 

@@ -4,11 +4,14 @@
 // mark, answers the status bar, talks to the views of other instances through
 // private messages, keeps user marks and decides which commands are enabled.
 #pragma once
+#include "app/compare/diff_runs.h"
 #include "app/file_prompt.h"
 #include "app/palette_row.h"
+#include "app/plugins/plugin_abi.h"
 #include "app/tools/report_text.h"
 #include "app/view_file.h"
 #include "app/view_messages.h"
+#include "classlib/menu.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include <functional>
@@ -18,6 +21,7 @@
 
 namespace dovra {
 struct loaded_data;
+class CDlgDovraPatch;
 }
 
 
@@ -26,6 +30,7 @@ const unsigned HVN_VIEW_SYNCED = 65;
 const unsigned HVN_STRUCT_DEFINED = 66;
 const unsigned HIGHLIGHT_LOADED_RANGE = 0x10002; // compare and loaded ranges, flushed together
 const unsigned HIGHLIGHT_STRUCT = 4;
+const unsigned ID_PLUGIN_FIRST_DEFAULT = 34040; // the older program's plugins start at 34000
 
 class CChildView : public tarno::mfc::dovra_wnd::CDovraWnd {
 public:
@@ -80,6 +85,31 @@ public:
     // the file dialogs.
     std::function<bool(bool save, std::string& path)> m_ask_marks_path;
 
+    // --- compare and patch (app/compare/)
+    // The own compare range: the selection, else the whole data.
+    dovra::compare_range CompareRange() const;
+    HWND ComparePeer() const { return m_peer; }
+    const dovra::compare_tally& CompareTally() const { return m_compare.tally; }
+    // Which of several candidate views to compare with: an index, or -1 to stop.
+    virtual int ChooseComparePeer(const std::vector<HWND>& candidates);
+    // Runs the patch dialog; true on OK.
+    virtual bool RunPatchDialog(dovra::CDlgDovraPatch& dialog);
+    // Bytes per chunk sent to the peer, and how long a send may wait (ms).
+    unsigned m_compare_chunk = 0x100000;
+    unsigned m_peer_timeout = 20000;
+
+    // --- plugins (app/plugins/)
+    // Unloads all, then loads the enabled DLLs of the Plugin setting; their menu
+    // goes last on the frame's menu bar when one loaded.
+    void LoadPlugins();
+    void UnloadPlugins();
+    // One mark_range per user mark, in highlight-list order.
+    void GetMarkRanges(std::vector<dovra::mark_range>& list) const;
+    size_t PluginCount() const { return m_plugins.size(); }
+    HMENU PluginMenu() const { return m_plugin_menu.GetSafeHmenu(); }
+    // The first plugin command id; 257 ids from it are routed to the plugins.
+    unsigned m_plugin_first_id = ID_PLUGIN_FIRST_DEFAULT;
+
     // --- new processes (further files, drops, New in a new window)
     // Starts one; a failure is shown. Tests record the arguments instead.
     std::function<bool(const std::string&)> m_start_instance;
@@ -108,6 +138,13 @@ protected:
     LRESULT OnViewFindData(WPARAM wp, LPARAM lp);
     LRESULT OnViewFindText(WPARAM wp, LPARAM lp);
     LRESULT OnViewSelect(WPARAM wp, LPARAM lp);
+    void OnCompare();
+    void OnPatch();
+    void OnUpdatePatch(CCmdUI* ui);
+    LRESULT OnCompareStart(WPARAM wp, LPARAM lp);
+    BOOL OnCopyData(CWnd* sender, COPYDATASTRUCT* data);
+    void OnPluginCommand(UINT id);
+    void OnUpdatePluginCommand(CCmdUI* ui);
 
     // --- tools (src/app/tools/): fill and select, reports, CRC, marks, sort, jumps
     void OnFill();
@@ -138,6 +175,12 @@ private:
     void CheckOutsideChange();
     dovra::save_actions SaveActions();
     bool EditableNotDisabled() const;
+    // Compare: reset for a comparison, mark a difference list, answer a chunk.
+    void ResetCompare(unsigned chunk_size, unsigned chunk_count);
+    void MarkDiffRuns(const dovra::diff_run* runs, size_t count);
+    BOOL ReceiveChunk(HWND sender, const COPYDATASTRUCT& data);
+    bool SendToPeer(UINT message, WPARAM wp, LPARAM lp);
+    void ReportCompare();
     // --- tools
     // Whether a tool command is enabled now; its handler does nothing otherwise.
     bool ToolEnabled(UINT id) const;
@@ -148,6 +191,9 @@ private:
     void MoveToMark(bool forward);
     // Page, digits and visual offset of the reports, at first..last.
     dovra::report_place ReportPlace(unsigned first, unsigned last) const;
+    // Plugins: load one DLL, free one that was not kept, run one data action.
+    bool LoadPlugin(const std::string& path);
+    void ApplyPluginDataAction(const dovra::plugin_action& action);
 
     unsigned m_capacity = 0x100000;
     std::string m_ini_path;
@@ -160,7 +206,17 @@ private:
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;
+    struct compare_state {
+        unsigned chunk_size = 0; // 0: no comparison started
+        unsigned chunk_count = 0;
+        unsigned next_chunk = 0;
+        bool last_seen = false; // a short chunk came: no more follow
+        dovra::compare_tally tally;
+    } m_compare;
     unsigned m_diff_limit = 0;
     tarno::mfc::dovra_wnd::highlight_range m_struct_highlight;
+    std::vector<dovra::plugin_record> m_plugins;
+    CMenu m_plugin_menu;
+    unsigned m_plugin_items = 0;
     std::vector<dovra::palette_row> m_status_rows;
 };

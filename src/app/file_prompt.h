@@ -1,6 +1,7 @@
 // The messages and questions of the file commands. The view answers them with
 // message boxes on its string table; tests answer them from a script.
 #pragma once
+#include <string>
 
 namespace dovra {
 
@@ -11,6 +12,8 @@ public:
     virtual ~file_prompt() = default;
     // An OK box with the string of that id.
     virtual void show_message(unsigned string_id) = 0;
+    // An OK box with a text made from a string (a report with figures).
+    virtual void show_text(const std::string& text) = 0;
     virtual bool ask_yes_no(unsigned string_id) = 0;
     virtual prompt_answer ask_yes_no_cancel(unsigned string_id) = 0;
 };

@@ -7,15 +7,29 @@ namespace dovra {
 
 int message_box_prompt::box(unsigned string_id, UINT type)
 {
-    std::string title, text;
-    load_resource_string(IDR_MAINFRAME, title);
+    std::string text;
     load_resource_string(string_id, text);
+    return box_text(text, type);
+}
+
+int message_box_prompt::box_text(const std::string& text, UINT type)
+{
+    std::string title;
+    load_resource_string(IDR_MAINFRAME, title);
     return MessageBoxA(owner_, text.c_str(), title.c_str(), type);
+}
+
+void message_box_prompt::show_text(const std::string& text)
+{
+    box_text(text, MB_OK);
 }
 
 void message_box_prompt::show_message(unsigned string_id)
 {
-    UINT icon = string_id == IDS_SAVE_FAILED || string_id == IDS_START_INSTANCE_FAILED ? MB_ICONEXCLAMATION : 0;
+    UINT icon = string_id == IDS_SAVE_FAILED || string_id == IDS_START_INSTANCE_FAILED || string_id == IDS_COMPARE_FAILED ||
+                        string_id == IDS_PATCH_FAILED
+                    ? MB_ICONEXCLAMATION
+                    : 0;
     box(string_id, MB_OK | icon);
 }
 

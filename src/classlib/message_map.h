@@ -137,6 +137,8 @@ protected:                                                      \
     CLASSLIB_CTLCOLOR(WM_CTLCOLORDLG, CTLCOLOR_DLG) CLASSLIB_CTLCOLOR(WM_CTLCOLORSCROLLBAR, CTLCOLOR_SCROLLBAR) \
     CLASSLIB_CTLCOLOR(WM_CTLCOLORSTATIC, CTLCOLOR_STATIC)
 // LRESULT handler(WPARAM, LPARAM)
+#define ON_WM_COPYDATA() CLASSLIB_MSG(WM_COPYDATA, *r_ = t_->OnCopyData(CWnd::FromHandle(reinterpret_cast<HWND>(wp_)), \
+    reinterpret_cast<COPYDATASTRUCT*>(lp_)); return true;)
 #define ON_MESSAGE(msg, fn) CLASSLIB_MSG(msg, *r_ = t_->fn(wp_, lp_); return true;)
 
 // Commands and control notifications: void fn() / void fn(UINT id)

@@ -167,6 +167,7 @@ public:
     HFONT GetFont() const { return reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)); }
     HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
     BOOL SetMenu(HMENU menu) { return ::SetMenu(m_hWnd, menu); }
+    BOOL DrawMenuBar() { return ::DrawMenuBar(m_hWnd); }
     void DragAcceptFiles(BOOL accept = TRUE) { ::DragAcceptFiles(m_hWnd, accept); }
 
     HWND m_hWnd = nullptr;
@@ -198,6 +199,7 @@ protected:
     BOOL OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
     void OnTimer(UINT_PTR) { Default(); }
     void OnContextMenu(CWnd*, CPoint) { Default(); }
+    BOOL OnCopyData(CWnd*, COPYDATASTRUCT*) { return static_cast<BOOL>(Default()); }
     void OnDropFiles(HDROP) { Default(); }
     void OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
     UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }

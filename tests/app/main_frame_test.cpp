@@ -96,8 +96,9 @@ TEST_F(MainFrameTest, CharacterModesAreStoredAndCheckedInTheMenu)
     open({});
     frame->SendMessage(WM_COMMAND, ID_CHAR_ASCII + 3);
     EXPECT_EQ(settings_lookup("Mbcode").GetInt(), 3);
-    HMENU view_menu = GetSubMenu(frame->GetMenu(), 3);
-    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view_menu), 3);
+    // The modes are the items of 表示 > 種類.
+    HMENU view_menu = GetSubMenu(GetSubMenu(frame->GetMenu(), 3), 0);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view_menu), 0);
     EXPECT_NE(GetMenuState(view_menu, ID_CHAR_ASCII + 3, MF_BYCOMMAND) & MF_CHECKED, 0u);
     EXPECT_EQ(GetMenuState(view_menu, ID_CHAR_ASCII, MF_BYCOMMAND) & MF_CHECKED, 0u);
 }

@@ -150,9 +150,17 @@ TEST_F(ToolTest, FillInsertsWithoutASelectionAndReplacesTheSelectedBytes)
         push(d, IDOK);
     });
     run(ID_TOOL_FILL);
+    std::string before_last_fill = want;
     want.replace(4, 4, "\x01\x00\xFF\xFE", 4);
     EXPECT_EQ(data(), want);
     EXPECT_TRUE(prompt->shown.empty());
+
+    // One Undo takes back one fill (its delete and insert together), one Redo
+    // brings it back.
+    run(ID_EDIT_UNDO);
+    EXPECT_EQ(data(), before_last_fill);
+    run(ID_EDIT_REDO);
+    EXPECT_EQ(data(), want);
 }
 
 TEST_F(ToolTest, FillRefusesBackwardsAndOversizedRangesWithoutChangingAnything)
@@ -453,6 +461,22 @@ TEST_F(ToolTest, NextAndPreviousMarkVisitRangesAndCtrlF2SelectsTheOneUnderTheCur
     EXPECT_EQ(view().m_selection.First(), 0x40u);
     EXPECT_EQ(view().m_selection.Last(), 0x4Fu);
     EXPECT_EQ(view().GetCursorPos(), 0x4Fu);
+    // Loaded ranges (and compare differences) are visited too.
+    auto* loaded = new highlight_range;
+    loaded->start = loaded->end = loaded->previous_end = 0x60;
+    loaded->end = 0x67;
+    loaded->owned = loaded->shown = true;
+    loaded->kind = HIGHLIGHT_LOADED_RANGE;
+    view().m_highlights.push_back(loaded);
+    no_selection();
+    view().SetCursorPos(0x50, false);
+    run(ID_MARK_NEXT);
+    EXPECT_EQ(view().GetCursorPos(), 0x60u);
+    view().SetCursorPos(0x63, false);
+    run(ID_MARK_SELECT_AT_CURSOR);
+    EXPECT_EQ(view().m_selection.First(), 0x60u);
+    EXPECT_EQ(view().m_selection.Last(), 0x67u);
+
     // With a selection none of the three moves anything.
     for (UINT id : {ID_MARK_NEXT, ID_MARK_PREVIOUS, ID_MARK_SELECT_AT_CURSOR}) {
         view().SetCursorPos(0x30, false);
@@ -494,6 +518,10 @@ TEST_F(ToolTest, SortRearrangesWholeUnitsAsOneChange)
         push(d, IDOK);
     });
     run(ID_TOOL_SORT);
+    EXPECT_EQ(data(), std::string("\x22\x11\x33\x04\x03\x02\x01\x08\x07\x06\x05\x09", 12));
+    run(ID_EDIT_UNDO); // one sort, one step
+    EXPECT_EQ(data(), std::string("\x22\x11\x33\x01\x02\x03\x04\x05\x06\x07\x08\x09", 12));
+    run(ID_EDIT_REDO);
     EXPECT_EQ(data(), std::string("\x22\x11\x33\x04\x03\x02\x01\x08\x07\x06\x05\x09", 12));
 
     // One byte selected, or a selection starting past the data: no dialog, no change.

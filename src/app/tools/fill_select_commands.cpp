@@ -5,6 +5,7 @@
 #include "app/tools/fill_select_dialogs.h"
 #include "classlib/wait_cursor.h"
 #include "registory/settings_store.h"
+#include "xdata/undo_group.h"
 
 #include <cstdlib>
 
@@ -50,10 +51,14 @@ void CChildView::OnFill()
     bytes.clear();
     bytes.shrink_to_fit();
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
-    if (plan.replace)
-        data->ReplaceRange(plan.remove_first, plan.remove_last, block, true);
-    else
-        data->InsertBlock(plan.insert_at, block, true);
+    {
+        // One fill, one undo step.
+        tarno::xdata::undo_group step(*data);
+        if (plan.replace)
+            data->ReplaceRange(plan.remove_first, plan.remove_last, block, true);
+        else
+            data->InsertBlock(plan.insert_at, block, true);
+    }
     m_selection.shown = false;
     SetCursorPos(plan.insert_at, false);
     SendNotify(HVN_DATA_CHANGED);

@@ -6,6 +6,7 @@
 #include "app/tools/jump_marks.h"
 #include "app/tools/sort_plan.h"
 #include "classlib/wait_cursor.h"
+#include "xdata/undo_group.h"
 
 using namespace tarno::mfc::dovra_wnd;
 
@@ -44,7 +45,10 @@ void CChildView::OnSort()
     block.Assign(data->GetData() + first, last - first + 1);
     dovra::sort_bytes(block.GetBuffer(), block.GetSize(), dialog.m_order);
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
-    data->ReplaceRange(first, last, block, true);
+    {
+        tarno::xdata::undo_group step(*data);
+        data->ReplaceRange(first, last, block, true);
+    }
     m_selection.shown = false;
     Invalidate(FALSE);
     SendNotify(HVN_DATA_CHANGED);

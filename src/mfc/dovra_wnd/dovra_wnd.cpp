@@ -54,26 +54,30 @@ void CDovraWnd::OnViewChanged() {}
 
 void CDovraWnd::FlushHighlights(unsigned kind_mask)
 {
+    // One pass that keeps the survivors in order, and one repaint of the span the
+    // flushed ranges covered: a comparison may leave a million of them.
     const unsigned used = m_data->GetSize();
-    for (size_t k = 0; k < m_highlights.size();) {
+    unsigned from = ~0u, to = 0;
+    size_t kept = 0;
+    for (size_t k = 0; k < m_highlights.size(); ++k) {
         highlight_range* h = m_highlights[k];
-        if (!(h->kind & kind_mask)) {
-            ++k;
-            continue;
-        }
-        if (h->shown && GetSafeHwnd()) {
-            unsigned from = h->RepaintFirst(), to = h->RepaintLast();
-            unsigned last = used ? used - 1 : 0;
-            if (to > last) to = last;
-            if (from <= to && ClipRangeToView(from, to)) InvalidateRange(from, to);
-        }
-        if (h->owned && h != &m_selection) {
-            delete h;
-            m_highlights.erase(m_highlights.begin() + k);
-        } else {
+        if (h->kind & kind_mask) {
+            if (h->shown) {
+                from = std::min(from, h->RepaintFirst());
+                to = std::max(to, h->RepaintLast());
+            }
+            if (h->owned && h != &m_selection) {
+                delete h;
+                continue;
+            }
             h->shown = false;
-            ++k;
         }
+        m_highlights[kept++] = h;
+    }
+    m_highlights.resize(kept);
+    if (from <= to && GetSafeHwnd() && used) {
+        to = std::min(to, used - 1);
+        if (from <= to && ClipRangeToView(from, to)) InvalidateRange(from, to);
     }
     m_highlighted_pattern.Release();
     m_highlight_key.Forget();

@@ -99,6 +99,9 @@ public:
 
     // ---- editing by keys ----
     bool SetNibble(unsigned value);
+    // For dialogs that embed the control: while it has the focus its own keys
+    // come before the dialog's. True when the message became a command.
+    bool TranslateOwnKeys(MSG* message);
     bool HitTest(int x, int y, unsigned& index);
 
     // ---- message handlers ----

@@ -272,6 +272,15 @@ bool CDovraWnd::ImeOpen() const
     return open;
 }
 
+bool CDovraWnd::TranslateOwnKeys(MSG* message)
+{
+    HWND hwnd = GetSafeHwnd();
+    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
+        return false;
+    return hwnd && ::GetFocus() == hwnd && m_accelerators &&
+           ::TranslateAcceleratorA(hwnd, m_accelerators, message) != 0;
+}
+
 bool CDovraWnd::SetNibble(unsigned value)
 {
     if (!IsEditable()) return false;

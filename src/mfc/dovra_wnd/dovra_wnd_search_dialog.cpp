@@ -85,12 +85,9 @@ BOOL CDovraWndSearch::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 BOOL CDovraWndSearch::PreTranslateMessage(MSG* message)
 {
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
-        for (CDovraWnd* editor : {&m_pattern, &m_replacement}) {
-            HWND hwnd = editor->GetSafeHwnd();
-            if (hwnd && ::GetFocus() == hwnd && editor->m_accelerators &&
-                ::TranslateAcceleratorA(hwnd, editor->m_accelerators, message))
+        for (CDovraWnd* editor : {&m_pattern, &m_replacement})
+            if (editor->TranslateOwnKeys(message))
                 return TRUE;
-        }
     }
     return CDialog::PreTranslateMessage(message);
 }
