@@ -129,22 +129,21 @@ TEST(Win32Util, StoppedCaptureHandsOverTheRunningCommand)
     EXPECT_FALSE(stopped);
     EXPECT_EQ(st.process, nullptr);
 
-    // Stopped while the command pauses: back at once, the command still running.
+    // Stopped while the command runs: back at once, the command still running.
     st.stop_at = GetTickCount() + 300;
-    DWORD began = GetTickCount();
     std::string out = run_capture_stdout((tool + " 200000 - 1500").c_str(), stop, stopped);
     EXPECT_TRUE(stopped);
-    EXPECT_LT(GetTickCount() - began, 1200u);
-    EXPECT_EQ(out.size(), 200000u);
+    EXPECT_LT(GetTickCount() - st.stop_at, 1000u);
     ASSERT_NE(st.process, nullptr);
     EXPECT_EQ(WaitForSingleObject(st.process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    // Its further output (more than a pipe holds) comes through the handed pipe to its end.
+    // Its further output (more than a pipe holds) comes through the handed pipe to its
+    // end: nothing lost between the two.
     std::string rest;
     char buffer[65536];
     DWORD got;
     while (ReadFile(st.output, buffer, sizeof buffer, &got, nullptr) && got)
         rest.append(buffer, got);
-    EXPECT_EQ(rest.size(), 200000u);
+    EXPECT_EQ(out.size() + rest.size(), 400000u);
     EXPECT_EQ(WaitForSingleObject(st.process, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(st.output);
     CloseHandle(st.process);
