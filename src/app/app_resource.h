@@ -28,6 +28,7 @@
 #define IDS_SUM_LAST 56
 #define IDS_SUM_CAPTION 57
 #define IDS_BAD_RANGE 32800
+#define IDS_TOOL_NO_MEMORY 180
 
 // --- string table: status bar
 #define IDS_STATUS_BAR1 32

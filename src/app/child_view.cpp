@@ -33,10 +33,6 @@ std::string setting_text(const char* key) { return settings_lookup(key).GetStrin
 
 bool key_held(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
-// The colour keys in the order of the control's colour table.
-const char* const color_keys[19] = {"LineColor", "SplitColor", "RulerColor", "FindFG", "FindBG", "Cursor",
-                                     "Text", "Back1", "Back2", "HiText", "HiBack", "Addr1", "Addr2",
-                                     "MarkText", "MarkBack", "DiffText", "DiffBack", "StructText", "StructBack"};
 
 std::string string_resource(UINT id)
 {
@@ -100,6 +96,7 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_UPDATE_COMMAND_UI(ID_SELECT_RANGE, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_EX, OnUpdateTool)
     ON_UPDATE_COMMAND_UI(ID_JUMP_HISTORY, OnUpdateTool)
+    ON_COMMAND(ID_OPTIONS, OnOptions)
     ON_COMMAND_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnPluginCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_PLUGIN_FIRST, ID_PLUGIN_LAST, OnUpdatePluginCommand)
 END_MESSAGE_MAP()
@@ -145,7 +142,7 @@ void CChildView::ApplySettings()
     m_gradation_component = setting_int("GradBase");
     m_colors.resize(19);
     for (int i = 0; i < 19; ++i)
-        m_colors[i] = static_cast<COLORREF>(setting_int(color_keys[i]));
+        m_colors[i] = static_cast<COLORREF>(setting_int(dovra::color_setting_keys[i]));
     m_selection.text_color = m_colors[9];
     m_selection.back_color = m_colors[10];
     m_struct_highlight.text_color = m_colors[17];
@@ -360,6 +357,9 @@ bool CChildView::AskSaveAs(std::string& path, int& kind)
     std::string filter = string_resource(IDS_SAVE_FILTER);
     CFileDialog dialog(FALSE, nullptr, m_file.path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
                        GetParent());
+    // The dialog opens on the document's own format, so a new name alone keeps it.
+    if (m_file.kind >= dovra::file_kind_raw && m_file.kind <= dovra::file_kind_intel_hex)
+        dialog.m_ofn.nFilterIndex = static_cast<DWORD>(m_file.kind);
     if (dialog.DoModal() != IDOK)
         return false;
     std::string chosen = static_cast<const char*>(dialog.GetPathName());

@@ -19,9 +19,12 @@
 #include <string>
 #include <vector>
 
+class CPropertySheet;
+
 namespace dovra {
 struct loaded_data;
 class CDlgDovraPatch;
+struct option_pages;
 }
 
 
@@ -110,6 +113,14 @@ public:
     // The first plugin command id; 257 ids from it are routed to the plugins.
     unsigned m_plugin_first_id = ID_PLUGIN_FIRST_DEFAULT;
 
+    // --- options (app/options/)
+    // The sheet's pages from the view and the settings; after OK the pages' values
+    // go to the view and the settings, and the plugins load again.
+    void LoadOptionPages(dovra::option_pages& pages) const;
+    void ApplyOptionPages(const dovra::option_pages& pages);
+    // Runs the sheet; true on OK.
+    virtual bool RunOptionsSheet(CPropertySheet& sheet);
+
     // --- new processes (further files, drops, New in a new window)
     // Starts one; a failure is shown. Tests record the arguments instead.
     std::function<bool(const std::string&)> m_start_instance;
@@ -143,6 +154,7 @@ protected:
     void OnUpdatePatch(CCmdUI* ui);
     LRESULT OnCompareStart(WPARAM wp, LPARAM lp);
     BOOL OnCopyData(CWnd* sender, COPYDATASTRUCT* data);
+    void OnOptions();
     void OnPluginCommand(UINT id);
     void OnUpdatePluginCommand(CCmdUI* ui);
 

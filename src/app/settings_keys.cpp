@@ -95,6 +95,10 @@ void define_settings_keys(HINSTANCE resources)
     }
 }
 
+const char* const color_setting_keys[19] = {
+    "LineColor", "SplitColor", "RulerColor", "FindFG", "FindBG", "Cursor", "Text", "Back1", "Back2", "HiText",
+    "HiBack", "Addr1", "Addr2", "MarkText", "MarkBack", "DiffText", "DiffBack", "StructText", "StructBack"};
+
 long column_setting(long stored)
 {
     // Read as the Options sheet stores it (unsigned): a negative value is a large one.

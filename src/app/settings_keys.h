@@ -33,6 +33,9 @@ extern const char settings_section[];
 // Column (bytes per row, unsigned): 0 gives 16, above 255 gives 255. DataWidth (bytes per
 // group): below 1 gives 1, above 255 gives 255. Applied when the values are read,
 // so a hand-edited ini file cannot leave the view without columns.
+// The 19 colour keys in the order of the view's colour table and the colour page.
+extern const char* const color_setting_keys[19];
+
 long column_setting(long stored);
 long data_width_setting(long stored);
 

@@ -48,8 +48,11 @@ TEST(FillTool, BytesOfEachKind)
         {fill_decrement, 0x01, 4, {0x01, 0x00, 0xFF, 0xFE}},
         {fill_fixed, 0x00, 0, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fill_bytes(c.kind, c.byte, c.n, next), c.want) << c.kind;
+    for (const auto& c : cases) {
+        std::vector<unsigned char> got(c.n);
+        fill_bytes(c.kind, c.byte, got.data(), c.n, next);
+        EXPECT_EQ(got, c.want) << c.kind;
+    }
 }
 
 TEST(FillTool, PlanReplacesTheRangeInsideTheDataOrRefusesWhatDoesNotFit)

@@ -25,6 +25,17 @@ bool find_plugin_exports(HMODULE module, plugin_record& r)
     return all;
 }
 
+bool is_plugin_dll(const char* path)
+{
+    HMODULE module = ::LoadLibraryA(path);
+    if (!module)
+        return false;
+    plugin_record record;
+    bool complete = find_plugin_exports(module, record);
+    ::FreeLibrary(module);
+    return complete;
+}
+
 void release_plugin(HMODULE module)
 {
     plugin_exit_dll exit_dll = nullptr;

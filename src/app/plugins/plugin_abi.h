@@ -80,6 +80,9 @@ struct plugin_record {
 
 // Looks up the six exports; false when one is missing.
 bool find_plugin_exports(HMODULE module, plugin_record& record);
+// Whether the file loads as a DLL with the six exports; it is freed again without
+// any of them being called.
+bool is_plugin_dll(const char* path);
 // ExitDll when the DLL has it, then FreeLibrary.
 void release_plugin(HMODULE module);
 

@@ -4,27 +4,25 @@
 
 namespace dovra {
 
-std::vector<unsigned char> fill_bytes(int kind, unsigned char byte, size_t n, const std::function<int()>& next_random)
+void fill_bytes(int kind, unsigned char byte, unsigned char* out, size_t n, const std::function<int()>& next_random)
 {
-    std::vector<unsigned char> bytes(n);
     switch (kind) {
     case fill_random:
         for (size_t i = 0; i < n; ++i)
-            bytes[i] = static_cast<unsigned char>(next_random() & 0xFF);
+            out[i] = static_cast<unsigned char>(next_random() & 0xFF);
         break;
     case fill_increment:
         for (size_t i = 0; i < n; ++i)
-            bytes[i] = static_cast<unsigned char>(byte + i);
+            out[i] = static_cast<unsigned char>(byte + i);
         break;
     case fill_decrement:
         for (size_t i = 0; i < n; ++i)
-            bytes[i] = static_cast<unsigned char>(byte - i);
+            out[i] = static_cast<unsigned char>(byte - i);
         break;
     default:
-        std::fill(bytes.begin(), bytes.end(), byte);
+        std::fill(out, out + n, byte);
         break;
     }
-    return bytes;
 }
 
 bool plan_fill(unsigned start, unsigned end, bool has_selection, unsigned data_size, unsigned capacity, fill_plan& plan)

@@ -9,9 +9,9 @@ namespace dovra {
 
 enum fill_kind { fill_fixed = 0, fill_random = 1, fill_increment = 2, fill_decrement = 3 };
 
-// n bytes from `byte`: the byte every time, a random byte each time (the low 8
-// bits of next_random), or counting up or down from it with wrap-around.
-std::vector<unsigned char> fill_bytes(int kind, unsigned char byte, size_t n, const std::function<int()>& next_random);
+// n bytes from `byte` into out: the byte every time, a random byte each time (the
+// low 8 bits of next_random), or counting up or down from it with wrap-around.
+void fill_bytes(int kind, unsigned char byte, unsigned char* out, size_t n, const std::function<int()>& next_random);
 
 struct fill_plan {
     bool replace = false;        // delete remove_first..remove_last first

@@ -8,6 +8,7 @@
 #include "xdata/undo_group.h"
 
 #include <cstdlib>
+#include <new>
 
 using namespace tarno::mfc::dovra_wnd;
 using tarno::registory::settings_lookup;
@@ -44,20 +45,27 @@ void CChildView::OnFill()
         m_prompt->show_message(IDS_BAD_RANGE);
         return;
     }
-    std::vector<unsigned char> bytes =
-        dovra::fill_bytes(dialog.m_kind, dialog.m_byte, static_cast<size_t>(plan.count), [] { return std::rand(); });
-    tarno::xdata::XDtMem block(static_cast<unsigned>(plan.count));
-    block.Assign(bytes.data(), static_cast<unsigned>(bytes.size()));
-    bytes.clear();
-    bytes.shrink_to_fit();
+    // The bytes are made in the block itself: one copy of them, however large.
+    unsigned n = static_cast<unsigned>(plan.count);
+    tarno::xdata::XDtMem block;
+    try {
+        block.Reallocate(n, nullptr, n);
+    } catch (const std::bad_alloc&) {
+        m_prompt->show_message(IDS_TOOL_NO_MEMORY);
+        return;
+    }
+    dovra::fill_bytes(dialog.m_kind, dialog.m_byte, block.GetBuffer(), n, [] { return std::rand(); });
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
-    {
+    try {
         // One fill, one undo step.
         tarno::xdata::undo_group step(*data);
         if (plan.replace)
             data->ReplaceRange(plan.remove_first, plan.remove_last, block, true);
         else
             data->InsertBlock(plan.insert_at, block, true);
+    } catch (const std::bad_alloc&) {
+        // The journal ran out of memory: what was done is journalled and can be undone.
+        m_prompt->show_message(IDS_TOOL_NO_MEMORY);
     }
     m_selection.shown = false;
     SetCursorPos(plan.insert_at, false);

@@ -8,6 +8,8 @@
 #include "classlib/wait_cursor.h"
 #include "xdata/undo_group.h"
 
+#include <new>
+
 using namespace tarno::mfc::dovra_wnd;
 
 namespace {
@@ -41,13 +43,16 @@ void CChildView::OnSort()
     unsigned first = dialog.m_start, last = dialog.m_corrected_end;
     // The rearranged units are written back as one block change, so the journal
     // grows by the range once rather than by a record per byte.
-    tarno::xdata::XDtMem block(last - first + 1);
-    block.Assign(data->GetData() + first, last - first + 1);
-    dovra::sort_bytes(block.GetBuffer(), block.GetSize(), dialog.m_order);
-    FlushHighlights(HIGHLIGHT_FIND_MATCH);
-    {
+    try {
+        tarno::xdata::XDtMem block(last - first + 1);
+        block.Assign(data->GetData() + first, last - first + 1);
+        dovra::sort_bytes(block.GetBuffer(), block.GetSize(), dialog.m_order);
+        FlushHighlights(HIGHLIGHT_FIND_MATCH);
         tarno::xdata::undo_group step(*data);
         data->ReplaceRange(first, last, block, true);
+    } catch (const std::bad_alloc&) {
+        // Nothing changed, or what changed is journalled and can be undone.
+        m_prompt->show_message(IDS_TOOL_NO_MEMORY);
     }
     m_selection.shown = false;
     Invalidate(FALSE);

@@ -1,0 +1,221 @@
+// The Options sheet: its pages loaded from the view, run as a real sheet, applied
+// to the view and stored; the "その他" and plugin pages on their own.
+#include "app/app_resource.h"
+#include "app/child_view.h"
+#include "app/options/option_pages.h"
+#include "classlib/property_sheet.h"
+#include "mfc/dovra_wnd/command_ids.h"
+
+#include "app_test_util.h"
+#include "dialog_script.h"
+#include "main_frame_fixture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using tarno::registory::settings_lookup;
+using testing_support::write_file;
+
+namespace {
+
+HWND show_page(HWND sheet, int index)
+{
+    SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+    return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+std::string item_text(HWND page, int id)
+{
+    char text[MAX_PATH] = {};
+    GetDlgItemTextA(page, id, text, sizeof text);
+    return text;
+}
+
+std::string window_text(HWND window)
+{
+    char text[128] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, SheetValuesAreLimitedWhenApplied)
+{
+    open({});
+    struct row {
+        int columns, group_size;
+        unsigned view_columns;
+        int view_group;
+    } rows[] = {
+        {0, 0, 16, 1}, {300, 1, 255, 1}, {255, 8, 255, 8}, {1, -3, 1, 1}, {32, 4, 32, 4},
+    };
+    for (const row& r : rows) {
+        dovra::option_pages pages;
+        view().LoadOptionPages(pages);
+        pages.expart.m_columns = r.columns;
+        pages.basic.m_group_size = r.group_size;
+        view().ApplyOptionPages(pages);
+        EXPECT_EQ(view().m_columns, r.view_columns) << r.columns;
+        EXPECT_EQ(settings_lookup("Column").GetInt(), static_cast<int>(r.view_columns)) << r.columns;
+        EXPECT_EQ(view().m_group_size, r.view_group) << r.group_size;
+        EXPECT_EQ(settings_lookup("DataWidth").GetInt(), r.view_group) << r.group_size;
+    }
+}
+
+TEST_F(MainFrameTest, LoadedPagesApplyUnchangedAndHidingCharactersMovesTheCursor)
+{
+    open({});
+    view().m_cursor_pane = 1;
+    dovra::option_pages pages;
+    view().LoadOptionPages(pages);
+    EXPECT_EQ(std::string(pages.basic.m_font.lfFaceName), static_cast<const char*>(view().m_font_face));
+    EXPECT_EQ(pages.color.m_colors.size(), 19u);
+    EXPECT_EQ(pages.expart.m_columns, 16);
+    pages.basic.m_chars_shown = 0;
+    pages.color.m_colors[9] = RGB(1, 2, 3);   // selection text
+    pages.color.m_colors[16] = RGB(4, 5, 6);  // difference back
+    pages.expart.m_address_offset = 0x100;
+    pages.expart.m_left_margin = -2;
+    pages.etc.m_dir_lua = "C:\\lua";
+    view().ApplyOptionPages(pages);
+    EXPECT_EQ(view().m_cursor_pane, 0);
+    EXPECT_FALSE(view().m_chars_shown);
+    EXPECT_EQ(view().m_selection.text_color, RGB(1, 2, 3));
+    EXPECT_EQ(static_cast<COLORREF>(settings_lookup("DiffBack").GetInt()), RGB(4, 5, 6));
+    EXPECT_EQ(settings_lookup("AsciiDisp").GetInt(), 0);
+    EXPECT_EQ(settings_lookup("VisualOffset").GetInt(), 0x100);
+    EXPECT_EQ(settings_lookup("OffsetX").GetInt(), -2);
+    EXPECT_EQ(settings_lookup("DirLua").GetString(), "C:\\lua");
+}
+
+TEST_F(MainFrameTest, TheSheetShowsItsPagesAndAppliesOnOk)
+{
+    open({});
+    std::vector<std::string> captions;
+    std::string sheet_caption;
+    dialog_script::queue([&](HWND sheet) {
+        sheet_caption = window_text(sheet);
+        HWND tabs = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+        int count = static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[64] = {};
+            TCITEMA item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            SendMessageA(tabs, TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+            captions.push_back(text);
+        }
+        HWND page = show_page(sheet, 2);
+        SetDlgItemTextA(page, IDC_HV_COLUMNS, "8");
+        page = show_page(sheet, 3);
+        SetDlgItemTextA(page, IDC_DIR_STRUCT, "C:\\structs");
+        SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    settings_lookup("Plugin").WriteString("1;C:\\kept.dll;");
+    view().SendMessage(WM_COMMAND, ID_OPTIONS);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    EXPECT_EQ(sheet_caption, sjis("オプション"));
+    std::vector<std::string> expected = {sjis("基本"), sjis("色"), sjis("詳細"), sjis("その他"), sjis("プラグイン")};
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(view().m_columns, 8u);
+    EXPECT_EQ(settings_lookup("Column").GetInt(), 8);
+    EXPECT_EQ(settings_lookup("DirStruct").GetString(), "C:\\structs");
+    // The plugin page was not opened: its text stays.
+    EXPECT_EQ(settings_lookup("Plugin").GetString(), "1;C:\\kept.dll;");
+
+    // Cancel changes nothing.
+    dialog_script::queue([&](HWND sheet) {
+        SetDlgItemTextA(show_page(sheet, 2), IDC_HV_COLUMNS, "4");
+        SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    view().SendMessage(WM_COMMAND, ID_OPTIONS);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    EXPECT_EQ(view().m_columns, 8u);
+}
+
+TEST(OptionPages, FolderButtonsPutTheChosenFolderIntoTheirField)
+{
+    dovra::CDovraWndCfgPageEtc page;
+    page.m_dir_struct = "C:\\s";
+    page.m_dir_lua = "C:\\l";
+    std::vector<std::string> asked;
+    std::vector<std::string> answers = {"C:\\chosen", ""};
+    page.m_browse = [&](HWND, const char* initial) {
+        asked.push_back(initial);
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    CPropertySheet sheet("options");
+    sheet.AddPage(&page);
+    dialog_script::queue([&](HWND s) {
+        HWND p = show_page(s, 0);
+        SetDlgItemTextA(p, IDC_DIR_STRUCT, "C:\\typed");
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_STRUCT, BN_CLICKED), 0);
+        // Cancelled: the field keeps its text.
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_LUA, BN_CLICKED), 0);
+        SendMessageA(s, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\typed", "C:\\l"}));
+    EXPECT_EQ(std::string(page.m_dir_struct), "C:\\chosen");
+    EXPECT_EQ(std::string(page.m_dir_lua), "C:\\l");
+}
+
+TEST(OptionPages, PluginPageListsAddsReplacesRemovesAndRebuildsTheText)
+{
+    testing_support::temp_dir dir;
+    std::string good = dir.file("good.dll"), other = dir.file("other.dll");
+    CopyFileA((testing_support::program_folder() + "\\test_plugin.dll").c_str(), good.c_str(), FALSE);
+    CopyFileA((testing_support::program_folder() + "\\test_plugin.dll").c_str(), other.c_str(), FALSE);
+    std::string partial = testing_support::program_folder() + "\\test_plugin_partial.dll";
+
+    dovra::CDovraWndCfgPagePlugin page;
+    page.m_text = "1;a.dll;0;" + dir.file("b.dll") + ";";
+    std::vector<std::string> answers = {good, partial, other};
+    std::vector<std::string> initial;
+    int invalid = 0;
+    page.m_ask_path = [&](std::string& path) {
+        initial.push_back(path);
+        path = answers.front();
+        answers.erase(answers.begin());
+        return true;
+    };
+    page.m_invalid = [&] { ++invalid; };
+    CPropertySheet sheet("options");
+    sheet.AddPage(&page);
+    int listed = 0, first_check = -1, second_check = -1, extent = 0;
+    dialog_script::queue([&](HWND s) {
+        HWND p = show_page(s, 0);
+        HWND list = GetDlgItem(p, IDC_PLUGIN_LIST);
+        listed = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        first_check = page.m_list.GetCheck(0);
+        second_check = page.m_list.GetCheck(1);
+        extent = page.m_list.GetHorizontalExtent();
+        // Space toggles the selected entry's check.
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+        SendMessageA(list, WM_KEYDOWN, VK_SPACE, 0);
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PLUGIN_ADD, BN_CLICKED), 0); // good: appended
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PLUGIN_ADD, BN_CLICKED), 0); // lacks an export
+        // Double-click on the second entry replaces it (appended at the end).
+        SendMessageA(list, LB_SETCURSEL, 1, 0);
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PLUGIN_LIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        // Remove the first.
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_PLUGIN_REMOVE, BN_CLICKED), 0);
+        SendMessageA(s, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(first_check, 1);
+    EXPECT_EQ(second_check, 0);
+    EXPECT_GT(extent, 32);
+    EXPECT_EQ(invalid, 1);
+    EXPECT_EQ(initial, (std::vector<std::string>{"", "", dir.file("b.dll")}));
+    EXPECT_EQ(page.m_text, "1;" + good + ";1;" + other + ";");
+    // The check loaded nothing into the plugins: no log was written.
+    EXPECT_EQ(GetFileAttributesA(dir.file("good.log").c_str()), INVALID_FILE_ATTRIBUTES);
+}
