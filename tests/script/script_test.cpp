@@ -121,6 +121,8 @@ TEST(ScriptRun, OutputOfCodeTexts)
         {"local x = t.table() print(x[5], x[6], x[7], x[8], x[9])", "", "0\t10\t20\t0\tnil\n"},
         {"local x = t.strings() print(#x, x[1], x[2])", "", "2\ta\tbc\n"},
         {"", "", ""},
+        // os.exit ends the script, never the program.
+        {"print('a') os.exit(1) print('b')", "", "a\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, run_captured(code(c.code, c.argument))) << c.code;
@@ -269,4 +271,22 @@ TEST(ScriptThread, StoppingAScriptThatWaitsForTheUiThreadGetsThrough)
     worker.join();
     std::string out = capture.finish();
     EXPECT_NE(std::string::npos, out.find("interrupted!\nnext\n")) << out;
+}
+
+TEST(ScriptThread, DestroyingAWorkerStopsItsRunWithoutDeadlock)
+{
+    end_window w;
+    g_ui_window = w.hwnd;
+    stdio_capture capture;
+    DWORD start;
+    {
+        script_thread worker;
+        script_request r = code("while true do t.send() end");
+        r.modules.push_back({"t", t_send_functions});
+        worker.start(r, w.hwnd);
+        Sleep(100);
+        start = GetTickCount();
+    }
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_NE(std::string::npos, capture.finish().find("interrupted!"));
 }
