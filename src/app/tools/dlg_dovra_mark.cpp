@@ -1,7 +1,7 @@
 #include "app/tools/dlg_dovra_mark.h"
 
 #include "app/app_resource.h"
-#include "classlib/file_dialog.h"
+#include "app/list_rows_file.h"
 #include "misc/string_util.h"
 
 using namespace tarno::mfc::list_control;
@@ -55,47 +55,27 @@ void CDlgDovraMark::OnAdd()
 
 void CDlgDovraMark::OnDelete()
 {
-    for (int i = m_list.GetItemCount() - 1; i >= 0; --i)
-        if (m_list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)
-            m_list.DeleteItem(i);
+    delete_selected_rows(m_list);
 }
 
 bool CDlgDovraMark::AskPath(bool save, std::string& path)
 {
     if (m_ask_path)
         return m_ask_path(save, path);
-    DWORD flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
-    CFileDialog dialog(save ? FALSE : TRUE, nullptr, nullptr, flags, nullptr, this);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    path = static_cast<const char*>(dialog.GetPathName());
-    return true;
+    return ask_rows_file(this, save, path);
 }
 
 void CDlgDovraMark::OnSave()
 {
-    std::vector<mark_row> rows = ListRows();
-    if (rows.empty())
-        return;
-    std::string path;
-    if (!AskPath(true, path))
-        return;
-    if (!tarno::misc::csv_write(path.c_str(), rows))
-        m_prompt.show_message(IDS_SAVE_FAILED);
+    save_rows_file(ListRows(), [this](bool save, std::string& path) { return AskPath(save, path); }, m_prompt);
 }
 
 void CDlgDovraMark::OnOpen()
 {
-    std::string path;
-    if (!AskPath(false, path))
-        return;
-    std::vector<std::vector<std::string>> rows;
-    if (!tarno::misc::csv_read(path.c_str(), rows)) {
-        m_prompt.show_message(IDS_LOAD_FAILED);
-        return;
-    }
-    for (const mark_row& row : filter_mark_rows(rows))
-        m_list.InsertRow(row, -1);
+    table_rows rows;
+    if (open_rows_file([this](bool save, std::string& path) { return AskPath(save, path); }, m_prompt, rows))
+        for (const mark_row& row : filter_mark_rows(rows))
+            m_list.InsertRow(row, -1);
 }
 
 void CDlgDovraMark::OnOK()
