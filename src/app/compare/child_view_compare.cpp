@@ -175,7 +175,7 @@ BOOL CChildView::ReceiveChunk(HWND sender, const COPYDATASTRUCT& data)
 
 int CChildView::ChooseComparePeer(const std::vector<HWND>& candidates)
 {
-    dovra::CDlgDovraCompare dialog(GetParent());
+    dovra::CDlgDovraCompare dialog(CWnd::FromHandle(FrameWindow()));
     for (HWND view : candidates)
         dialog.m_captions.push_back(dovra::top_level_caption(view));
     if (dialog.DoModal() != IDOK)
@@ -276,7 +276,7 @@ void CChildView::OnPatch()
     unsigned n = m_selection.Last() - first + 1;
     if (n > size - first)
         n = size - first;
-    dovra::CDlgDovraPatch dialog(GetParent());
+    dovra::CDlgDovraPatch dialog(CWnd::FromHandle(FrameWindow()));
     dialog.Prepare(m_data->GetData() + first, n, first, m_char_mode, m_address_digits);
     if (!RunPatchDialog(dialog))
         return;
