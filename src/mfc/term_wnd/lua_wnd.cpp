@@ -1,6 +1,7 @@
 #include "mfc/term_wnd/lua_wnd.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "classlib/cmd_ui.h"
@@ -99,7 +100,12 @@ void CLuaWndEx::SetScriptRequest(script::script_request* request)
 {
     m_request = request;
     m_table = script::console_commands;
-    if (request) request->modules.push_back(lua_sub_control::wui_module());
+    if (!request) return;
+    // The console's libraries, once (a later frame of the process finds them there).
+    script::script_module wui = lua_sub_control::wui_module();
+    for (const script::script_module& m : request->modules)
+        if (std::strcmp(m.name, wui.name) == 0) return;
+    request->modules.push_back(wui);
 }
 
 void CLuaWndEx::RunScriptFile(const std::string& path, const std::string& arguments)
