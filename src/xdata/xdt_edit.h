@@ -3,6 +3,7 @@
 #pragma once
 #include "xdata/undo_history.h"
 #include "xdata/xdt_base.h"
+#include <vector>
 
 namespace tarno {
 namespace xdata {
@@ -48,6 +49,7 @@ protected:
 
 private:
     bool apply_step(bool back);
+    bool apply_overwrite_pair(bool back, std::vector<unsigned char>& scratch);
     void apply_one(bool back);
     void apply_undo(const undo_record& record);
     void apply_redo(const undo_record& record);
