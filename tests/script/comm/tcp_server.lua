@@ -1,0 +1,7 @@
+dofile(arg[0]:match("^(.*[/\\])") .. "check.lua")
+check("server start", tcp.start("", SERVER_TCP, 1, 1), true)
+check("the client said hello", tcp.read(3000), "hello\n")
+check("answer", tcp.write("back"), true)
+pause(300)
+check("the client left: nothing to write to", tcp.write("more"), false)
+tcp.stop()
