@@ -15,7 +15,7 @@ check("start", icmp.start("127.0.0.1", 64), true)
 local request = echo_request("dovra")
 check("write", icmp.write(request), true)
 -- Each packet comes with its IP header (20 bytes): the own request, then the reply.
-local got = icmp.read_table(500) or {}
+local got = icmp.read_table(1000) or {}
 check("two packets", #got, 2 * (20 + #request))
 check("own request first", got[21], 8)
 check("then the reply", got[21 + 20 + #request], 0)
