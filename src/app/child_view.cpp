@@ -357,6 +357,9 @@ bool CChildView::AskSaveAs(std::string& path, int& kind)
     std::string filter = string_resource(IDS_SAVE_FILTER);
     CFileDialog dialog(FALSE, nullptr, m_file.path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
                        GetParent());
+    // The dialog opens on the document's own format, so a new name alone keeps it.
+    if (m_file.kind >= dovra::file_kind_raw && m_file.kind <= dovra::file_kind_intel_hex)
+        dialog.m_ofn.nFilterIndex = static_cast<DWORD>(m_file.kind);
     if (dialog.DoModal() != IDOK)
         return false;
     std::string chosen = static_cast<const char*>(dialog.GetPathName());

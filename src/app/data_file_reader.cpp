@@ -99,6 +99,10 @@ bool data_file_reader::ReadRawFile(const char* path, bool read_only, loaded_data
     out.data = object;
     out.kind = file_kind_raw;
     out.raw_result = result;
+    // Detection may have tried the image readers first: their verdict is not this load's.
+    out.partial = false;
+    out.ranges.clear();
+    out.header.clear();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/file_prompt.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
+#include "misc/win32_util.h"
 #include "xdata/file_commit.h"
 #include "xdata/xdt_edit.h"
 #include "xdata/xdt_map.h"
@@ -25,7 +26,9 @@ bool copy_whole_file(const std::string& source, const char* target)
     if (!CopyFileA(source.c_str(), temp.c_str(), FALSE))
         return false;
     if (!MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD reason = GetLastError();
         DeleteFileA(temp.c_str());
+        SetLastError(reason);
         return false;
     }
     return true;
@@ -72,12 +75,14 @@ bool write_image(const char* path, int kind, tarno::xdata::XDtBase& data, const 
 bool write_data_file(const char* path, int kind, tarno::xdata::XDtBase& data, const std::vector<rom_range>& marks,
                      const rom_save_settings& settings, file_prompt& prompt)
 {
+    // A failure shows the system's reason; one left from earlier calls is not it.
+    SetLastError(0);
     bool ok = path && *path &&
               (kind == file_kind_srecord || kind == file_kind_intel_hex
                    ? write_image(path, kind, data, marks, settings, prompt)
                    : write_bytes(path, data));
     if (!ok) {
-        prompt.show_message(IDS_SAVE_FAILED);
+        prompt.show_failure(IDS_SAVE_FAILED, GetLastError() ? tarno::misc::last_error_text() : std::string());
         return false;
     }
     if (data.IsEditable())

@@ -12,6 +12,9 @@ public:
     virtual ~file_prompt() = default;
     // An OK box with the string of that id.
     virtual void show_message(unsigned string_id) = 0;
+    // A failure: the string of that id followed by the system's reason for it (none
+    // when the reason is empty).
+    virtual void show_failure(unsigned string_id, const std::string& reason) = 0;
     // An OK box with a text made from a string (a report with figures).
     virtual void show_text(const std::string& text) = 0;
     virtual bool ask_yes_no(unsigned string_id) = 0;

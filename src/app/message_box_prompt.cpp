@@ -5,10 +5,12 @@
 
 namespace dovra {
 
-int message_box_prompt::box(unsigned string_id, UINT type)
+int message_box_prompt::box(unsigned string_id, UINT type, const std::string& reason)
 {
     std::string text;
     load_resource_string(string_id, text);
+    if (!reason.empty())
+        text += "\r\n\r\n" + reason;
     return box_text(text, type);
 }
 
@@ -31,6 +33,11 @@ void message_box_prompt::show_message(unsigned string_id)
                     ? MB_ICONEXCLAMATION
                     : 0;
     box(string_id, MB_OK | icon);
+}
+
+void message_box_prompt::show_failure(unsigned string_id, const std::string& reason)
+{
+    box(string_id, MB_OK | MB_ICONEXCLAMATION, reason);
 }
 
 bool message_box_prompt::ask_yes_no(unsigned string_id)

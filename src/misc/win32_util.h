@@ -12,6 +12,8 @@ namespace tarno {
 namespace misc {
 
 std::string module_path();
+// The program's file name without folder and extension: the caption of its questions.
+std::string program_name();
 // FileVersionMS in the high 32 bits, FileVersionLS in the low; 0 without version info.
 unsigned long long own_file_version();
 // 0 when the file is not found.
@@ -28,6 +30,7 @@ bool path_apply(std::string& path, path_function_void function);
 bool path_rename_extension_ini(std::string& path);
 std::string path_assign(std::string& path, const std::string& text);
 
+// The system's message for GetLastError(), without the line break it ends with.
 std::string last_error_text();
 // Runs a command hidden; returns what it wrote to standard output, or the system's
 // message text when it cannot be started.

@@ -16,6 +16,18 @@ std::string module_path()
     return std::string(buffer, n);
 }
 
+std::string program_name()
+{
+    std::string name = module_path();
+    std::string::size_type slash = name.find_last_of("\\/");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    std::string::size_type dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
 unsigned long long own_file_version()
 {
     std::string path = module_path();
@@ -125,6 +137,9 @@ std::string last_error_text()
         text.assign(message, n);
     if (message)
         LocalFree(message);
+    // The system ends its messages with a line break; callers place the text themselves.
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
     return text;
 }
 

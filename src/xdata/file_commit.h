@@ -1,6 +1,8 @@
 // Writing a whole file so that a failure never destroys the old one: the bytes go to a
 // new file beside the target, which replaces the target only after every byte was
-// written and the file closed.
+// written and the file closed. A device (a port, NUL) is written in place instead.
+// After a failure GetLastError gives the system's reason, or 0 when the system gave
+// none (a writer that refused its data).
 #pragma once
 #include <cstddef>
 #include <functional>

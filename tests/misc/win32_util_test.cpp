@@ -80,7 +80,9 @@ TEST(Win32Util, PathFunctions)
 TEST(Win32Util, LastErrorText)
 {
     SetLastError(ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(last_error_text().empty());
+    std::string text = last_error_text();
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '\n'); // callers place the text themselves
     SetLastError(0x2FFFFFFF);
     EXPECT_TRUE(last_error_text().empty());
 }

@@ -18,6 +18,8 @@ void queue(step s);
 size_t pending_and_clear();
 // The static texts of a message box.
 std::string box_text(HWND box);
+// The window's own text: a message box's caption.
+std::string window_text(HWND window);
 // Presses a button of the dialog as the user would.
 void press(HWND dialog, int id);
 

@@ -8,6 +8,7 @@
 #include "mfc/dovra_wnd/dovra_wnd_search_dialog.h"
 #include "mfc/dovra_wnd/replace_run.h"
 #include "mfc/dovra_wnd/search_dialog_rules.h"
+#include "misc/win32_util.h"
 #include "xdata/undo_group.h"
 
 #include <optional>
@@ -205,8 +206,9 @@ void CDovraWnd::ReplaceMatches()
             SetCursorPos(match, false);
             Notify(HVN_FOUND);
             if (GetSafeHwnd()) ::UpdateWindow(GetSafeHwnd());
-            if (MessageBox(string_resource(IDS_HV_REPLACE_ASK).c_str(), nullptr, MB_OKCANCEL | MB_ICONQUESTION) !=
-                IDOK) {
+            // A question, not an error: captioned with the program's name.
+            if (MessageBox(string_resource(IDS_HV_REPLACE_ASK).c_str(), misc::program_name().c_str(),
+                           MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
                 stopped = true;
                 break;
             }

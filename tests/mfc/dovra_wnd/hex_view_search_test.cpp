@@ -185,14 +185,16 @@ TEST_F(HexViewSearchTest, ReplaceAsksForEachMatch)
     Pattern("\x41");
     Replacement("\x42\x43");
     view.m_replace_all = false;
-    std::string question;
+    std::string question, caption;
     dialog_script::queue([&](HWND box) {
         question = dialog_script::box_text(box);
+        caption = dialog_script::window_text(box);
         dialog_script::press(box, IDOK);
     });
     dialog_script::queue([](HWND box) { dialog_script::press(box, IDOK); });
     view.ReplaceMatches();
     EXPECT_EQ(question, "\x92\x75\x8A\xB7\x82\xB5\x82\xDC\x82\xB7\x82\xA9?"); // 置換しますか?
+    EXPECT_EQ(caption, "dovra_wnd_tests"); // a question carries the program's name, not "Error"
     EXPECT_EQ(Bytes(), std::string("\x42\x43\x00\x42\x43", 5));
     EXPECT_EQ(Codes().back(), HVN_REPLACED);
     EXPECT_EQ(Count(HVN_NOT_FOUND), 1u);
@@ -262,15 +264,17 @@ TEST_F(HexViewSearchTest, ReplacementThatDoesNotFitChangesNothingAndSaysSo)
     Pattern("a");
     Replacement("bb");
     view.m_replace_all = true;
-    std::string message;
+    std::string message, caption;
     dialog_script::queue([&](HWND box) {
         message = dialog_script::box_text(box);
+        caption = dialog_script::window_text(box);
         dialog_script::press(box, IDOK);
     });
     view.ReplaceMatches();
     view.m_replace_all = false;
     EXPECT_EQ(Bytes(), "aaaa");
     EXPECT_FALSE(message.empty());
+    EXPECT_EQ(caption, "\x83\x47\x83\x89\x81\x5B"); // an error keeps the system's "エラー"
     EXPECT_EQ(Count(HVN_DATA_CHANGED), 0u);
     EXPECT_EQ(Codes().back(), HVN_REPLACED);
 }

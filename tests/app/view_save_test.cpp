@@ -1,0 +1,126 @@
+// Save As and failed saves of the real frame's view: the dialog opens on the
+// document's kind, and a failure says why in the system's words.
+#include "app/app_resource.h"
+#include "app/child_view.h"
+#include "app/message_box_prompt.h"
+#include "classlib/resource.h"
+#include "misc/win32_util.h"
+
+#include "dialog_script.h"
+#include "main_frame_fixture.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testing_support::read_file;
+using testing_support::write_file;
+
+namespace {
+
+const char srecord_image[] = "S107000001020304EE\r\nS9030000FC\r\n";
+const char intel_hex_image[] = ":0400000001020304F2\r\n:00000001FF\r\n";
+
+std::string system_text(DWORD code)
+{
+    SetLastError(code);
+    return tarno::misc::last_error_text();
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, SaveAsOpensOnTheDocumentsKind)
+{
+    struct Case {
+        const char* name;
+        const char* contents;
+        int kind; // the filter index the dialog must open on
+    } cases[] = {
+        {"raw.bin", "\x01\x02", dovra::file_kind_raw},
+        {"image.mot", srecord_image, dovra::file_kind_srecord},
+        {"image.hex", intel_hex_image, dovra::file_kind_intel_hex},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file(c.name);
+        write_file(path, c.contents);
+        answers = {dovra::answer_no /* read-only? */, dovra::answer_no /* mark the ranges? */};
+        open({path});
+        ASSERT_EQ(view().File().kind, c.kind) << c.name;
+        int selected = -1;
+        dialog_script::queue([&](HWND dialog) {
+            // The file-type box of the common dialog.
+            selected = static_cast<int>(SendDlgItemMessageA(dialog, 0x470, CB_GETCURSEL, 0, 0));
+            dialog_script::press(dialog, IDCANCEL);
+        });
+        std::string chosen;
+        int kind = 0;
+        EXPECT_FALSE(view().AskSaveAs(chosen, kind)) << c.name;
+        EXPECT_EQ(dialog_script::pending_and_clear(), 0u) << c.name;
+        EXPECT_EQ(selected + 1, c.kind) << c.name;
+        close_frame();
+    }
+}
+
+TEST_F(MainFrameTest, AFailedSaveShowsTheSystemsReason)
+{
+    std::string path = dir.file("locked.bin");
+    write_file(path, "AB");
+    answers = {dovra::answer_no /* read-only? */};
+    open({path});
+    view().SendMessage(WM_CHAR, '7');
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_FALSE(view().File().partial); // a raw file found by detection saves in place
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(prompt->shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
+    EXPECT_EQ(prompt->reasons.back(), system_text(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(read_file(path), "AB");
+    EXPECT_TRUE(view().IsModified());
+
+    // Every write to this device fails as on a full disk; it is written in place,
+    // never replaced by a file.
+    for (int kind : {dovra::file_kind_raw, dovra::file_kind_srecord, dovra::file_kind_intel_hex}) {
+        prompt->answers = {dovra::answer_no /* only the marked ranges? */};
+        EXPECT_FALSE(view().SaveByKind("Z:\\dev\\full", kind)) << kind;
+        EXPECT_EQ(prompt->shown.back(), unsigned(IDS_SAVE_FAILED)) << kind;
+        EXPECT_EQ(prompt->reasons.back(), system_text(ERROR_DISK_FULL)) << kind;
+    }
+    HANDLE device = CreateFileA("Z:\\dev\\full", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    EXPECT_EQ(GetFileType(device), static_cast<DWORD>(FILE_TYPE_CHAR));
+    CloseHandle(device);
+    EXPECT_TRUE(view().IsModified());
+    EXPECT_EQ(view().File().path, path);
+}
+
+TEST(MessageBoxPrompt, FailuresShowTheReasonAndQuestionsTheProgramsName)
+{
+    dovra::message_box_prompt prompt(nullptr);
+    std::string text, caption;
+    dialog_script::queue([&](HWND box) {
+        text = dialog_script::box_text(box);
+        caption = dialog_script::window_text(box);
+        dialog_script::press(box, IDOK);
+    });
+    prompt.show_failure(IDS_SAVE_FAILED, "the reason");
+    std::string failed;
+    load_resource_string(IDS_SAVE_FAILED, failed);
+    EXPECT_NE(text.find(failed), std::string::npos) << text;
+    EXPECT_GT(text.find("the reason"), text.find(failed)) << text;
+
+    for (unsigned question : {IDS_ASK_SAVE_CHANGES, IDS_ASK_RELOAD, IDS_ASK_MARK_LOADED, IDS_ASK_SAVE_MARKED}) {
+        caption.clear();
+        dialog_script::queue([&](HWND box) {
+            caption = dialog_script::window_text(box);
+            dialog_script::press(box, IDNO);
+        });
+        if (question == IDS_ASK_SAVE_CHANGES)
+            prompt.ask_yes_no_cancel(question);
+        else
+            prompt.ask_yes_no(question);
+        EXPECT_EQ(caption, "dovra2") << question;
+    }
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+}
