@@ -50,8 +50,34 @@ bool data_file_reader::Read(const char* path, bool detect, int kind, bool read_o
 {
     out = loaded_data();
     bool ok;
+    try {
+        ok = ReadKind(path, detect, kind, read_only, out);
+    } catch (...) {
+        // Out of memory, or a read of data that is not there: the load failed, and
+        // the program and the user's other data go on.
+        ok = false;
+    }
+    if (!ok) {
+        try {
+            ResetMemory();
+        } catch (const std::bad_alloc&) {
+            // The buffer stays empty, without room; the next load grows it again.
+        }
+        out.data = nullptr;
+        out.header.clear();
+        out.ranges.clear();
+        return false;
+    }
+    if (out.data == &memory_)
+        mapped_.Release();
+    return true;
+}
+
+bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool read_only, loaded_data& out)
+{
     if (detect) {
         const char* name = "BIN";
+        bool ok;
         if (ReadSRecordFile(path, true, out)) {
             name = "S";
             ok = true;
@@ -65,25 +91,15 @@ bool data_file_reader::Read(const char* path, bool detect, int kind, bool read_o
             std::fprintf(detect_output, "detect %s format.\n", name);
             std::fflush(detect_output);
         }
-    } else if (kind == file_kind_srecord) {
-        ok = ReadSRecordFile(path, false, out);
-    } else if (kind == file_kind_intel_hex) {
-        ok = ReadIntelHexFile(path, false, out);
-    } else if (kind == file_kind_numeric_text) {
-        ok = ReadNumericText(path, out);
-    } else {
-        ok = ReadRawFile(path, read_only, out);
+        return ok;
     }
-    if (!ok) {
-        ResetMemory();
-        out.data = nullptr;
-        out.header.clear();
-        out.ranges.clear();
-        return false;
-    }
-    if (out.data == &memory_)
-        mapped_.Release();
-    return true;
+    if (kind == file_kind_srecord)
+        return ReadSRecordFile(path, false, out);
+    if (kind == file_kind_intel_hex)
+        return ReadIntelHexFile(path, false, out);
+    if (kind == file_kind_numeric_text)
+        return ReadNumericText(path, out);
+    return ReadRawFile(path, read_only, out);
 }
 
 bool data_file_reader::ReadRawFile(const char* path, bool read_only, loaded_data& out)

@@ -55,7 +55,8 @@ public:
     // --- the one loading road
     // With detection: S-record, then Intel HEX, then raw bytes, each tried quietly,
     // and "detect %s format." printed. Without: the reader of `kind`. On failure the
-    // memory buffer is left empty at its capacity with an empty journal.
+    // memory buffer is left empty at its capacity with an empty journal. No exception
+    // leaves it: running out of memory is a failed load.
     bool Read(const char* path, bool detect, int kind, bool read_only, loaded_data& out);
 
     // --- single readers
@@ -74,6 +75,8 @@ public:
     void ResetMemory();
 
 private:
+    bool ReadKind(const char* path, bool detect, int kind, bool read_only, loaded_data& out);
+
     tarno::xdata::XDtMem& memory_;
     tarno::xdata::XDtMap& mapped_;
     file_prompt& prompt_;

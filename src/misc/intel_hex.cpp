@@ -27,7 +27,8 @@ void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
 
 } // namespace
 
-CIntelHex::CIntelHex() = default;
+// ':', then count, two offset bytes, type, 255 data bytes and the checksum as digit pairs.
+CIntelHex::CIntelHex() : CRomData(1 + 2 * (5 + 255)) {}
 
 int CIntelHex::ParseLine(const char* text)
 {

@@ -25,7 +25,8 @@ int address_digits(uint32_t type)
 
 } // namespace
 
-CMotHex::CMotHex() { std::memset(header_, 0, sizeof header_); }
+// "S", the type, then at most 255 bytes (count included) as digit pairs.
+CMotHex::CMotHex() : CRomData(4 + 2 * 255) { std::memset(header_, 0, sizeof header_); }
 
 int CMotHex::ParseLine(const char* text)
 {

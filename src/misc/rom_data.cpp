@@ -9,7 +9,7 @@
 namespace tarno {
 namespace misc {
 
-CRomData::CRomData() = default;
+CRomData::CRomData(size_t longest_line) : longest_line_(longest_line) {}
 
 CRomData::~CRomData() = default;
 
@@ -99,6 +99,15 @@ bool CRomData::ranges_to_write(const std::vector<rom_range>* ranges, const xdata
     return true;
 }
 
+namespace {
+
+// The first read is small: a file that holds no records is decided by its first
+// line, so detecting the format of a large binary file reads little of it.
+const size_t first_chunk_size = 1 << 16;
+const size_t chunk_size = 1 << 20;
+
+} // namespace
+
 int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 {
     std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
@@ -107,12 +116,17 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 
     data.Clear();
     ranges_.clear();
+    overlong_ = false;
     int result = rom_load_complete;
 
     // Read in binary mode and in chunks, so that no image file needs its whole text
     // in memory at once. Lines are split at CR and LF anyway; like the runtime's
-    // text mode the reader ends the text at the first Ctrl-Z.
-    std::vector<char> chunk(1 << 20);
+    // text mode the reader ends the text at the first Ctrl-Z. A line still being read
+    // is kept only up to the longest record: beyond that it is decided from its start
+    // and the rest of it is skipped, so a file without line ends costs no more than
+    // one chunk.
+    const size_t later_size = read_size_ ? read_size_ : chunk_size;
+    std::vector<char> chunk(read_size_ ? read_size_ : first_chunk_size);
     std::string text; // text not parsed yet: the start of a line still being read
     bool more = true;
     while (more) {
@@ -128,15 +142,74 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
             n = static_cast<size_t>(static_cast<const char*>(z) - chunk.data());
             more = false;
         }
-        text.append(chunk.data(), n);
+        const char* p = chunk.data();
+        const char* end = p + n;
+        if (overlong_)
+            p = skip_overlong_line(p, end, data, mask, result);
+        if (result == rom_load_bad_line)
+            break;
+        text.append(p, end);
         size_t consumed = parse_lines(text, !more, data, mask, result);
         if (result == rom_load_bad_line)
             break;
         text.erase(0, consumed);
+        if (text.size() > longest_line_) {
+            start_overlong_line(text, result);
+            if (result == rom_load_bad_line)
+                break;
+            text.clear();
+        }
+        if (chunk.size() < later_size)
+            chunk.resize(later_size);
     }
     std::fclose(f);
+    if (overlong_ && result != rom_load_bad_line && result != rom_load_unreadable)
+        skip_overlong_line(nullptr, nullptr, data, mask, result);
+    overlong_ = false;
+    FreeRecord();
     normalize_ranges(ranges_);
     return result;
+}
+
+void CRomData::start_overlong_line(const std::string& text, int& result)
+{
+    // No record is longer than longest_line_ characters: its first characters decide
+    // it. Parsing one character more makes a format that checks the length refuse it.
+    const std::string start = text.substr(0, longest_line_ + 1);
+    int code = ParseLine(start.c_str());
+    // A zero byte anywhere in the line makes it fail, as it does in a shorter line.
+    if (code == rom_parse_ok && (line_length() < start.size() || std::memchr(text.data(), 0, text.size())))
+        code = rom_parse_bad_length;
+    if (code != rom_parse_ok) {
+        FreeRecord();
+        result = rom_load_bad_line;
+        return;
+    }
+    // Accepted (a comment, or a record with characters after it): its data is stored
+    // once the end of the line shows that it holds no zero byte.
+    overlong_ = true;
+}
+
+const char* CRomData::skip_overlong_line(const char* p, const char* end, xdata::XDtEdit& data, bool mask,
+                                         int& result)
+{
+    for (; p < end; ++p) {
+        if (*p == '\r' || *p == '\n')
+            break;
+        if (*p == '\0') {
+            overlong_ = false;
+            FreeRecord();
+            result = rom_load_bad_line;
+            return end;
+        }
+    }
+    if (p == end && end != nullptr)
+        return end; // the line goes on in the next chunk
+    overlong_ = false;
+    if (data_length_ > 0)
+        store_record(data, mask, result);
+    FreeRecord();
+    return p;
 }
 
 size_t CRomData::parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result)

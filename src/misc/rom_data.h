@@ -67,6 +67,9 @@ public:
     // journalling). mask: records beyond the capacity land at their address ANDed
     // with capacity - 1 instead of being dropped. Returns a rom_load_ code.
     int Load(const char* path, xdata::XDtEdit& data, bool mask);
+    // Bytes read from the file at a time; 0 (the default) for the reader's own sizes.
+    // Any size gives the same load: tests use small ones to cut lines anywhere.
+    void SetReadSize(size_t bytes) { read_size_ = bytes; }
 
     // --- the record parsed last
     uint32_t GetCount() const { return count_; }
@@ -84,7 +87,8 @@ public:
     const std::vector<rom_range>& GetRanges() const { return ranges_; }
 
 protected:
-    CRomData();
+    // longest_line: characters of the longest record the format can hold.
+    explicit CRomData(size_t longest_line);
 
     // Value of the hex field of `digits` characters at `position` of the line copy.
     uint32_t hex_field(size_t position, int digits) const
@@ -133,12 +137,21 @@ private:
     // was consumed. A bad line sets result to rom_load_bad_line.
     size_t parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result);
     void store_record(xdata::XDtEdit& data, bool mask, int& result);
+    // A line whose end has not come within longest_line_ characters: parsed from its
+    // start (a refusal sets result to rom_load_bad_line), the rest of it skipped.
+    void start_overlong_line(const std::string& text, int& result);
+    // Skips the rest of such a line up to its end (null: the end of the text), then
+    // stores its record; returns where the line ends.
+    const char* skip_overlong_line(const char* p, const char* end, xdata::XDtEdit& data, bool mask, int& result);
 
     std::vector<unsigned char> record_data_;
     std::vector<unsigned char> decoded_;
     // Zero-terminated copy of the record text; kept allocated from line to line.
     std::vector<char> line_ = std::vector<char>(1, '\0');
     size_t line_length_ = 0;
+    const size_t longest_line_;
+    bool overlong_ = false; // skipping the rest of an accepted overlong line
+    size_t read_size_ = 0;
 };
 
 } // namespace misc

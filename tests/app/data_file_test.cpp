@@ -258,6 +258,50 @@ TEST_F(DataFileTest, RawFilesGrowTheBufferAndReportACut)
     EXPECT_EQ(memory.GetSize(), capacity_16m);
 }
 
+// Images without any line end (erased flash, a sparse file of zeros) are decided as
+// no S-record and no Intel HEX from their first characters and open as raw bytes;
+// the 5 GiB file is shown through the mapping down to its last page.
+TEST_F(DataFileTest, LinelessImagesAreDetectedAsRawBytes)
+{
+    std::string erased = dir.file("erased.bin");
+    write_file(erased, std::string(20u << 20, '\xFF'));
+    std::string sparse = dir.file("sparse.bin");
+    HANDLE h = CreateFileA(sparse.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = 5ll << 30;
+    ASSERT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+    CloseHandle(h);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        bool read_only;
+        tarno::xdata::XDtBase* data;
+        int raw_result;
+        unsigned long long total;
+        unsigned char last_byte;
+    } cases[] = {
+        {"erased, editable", erased, false, &memory, tarno::xdata::load_whole, 20u << 20, 0xFF},
+        {"erased, read-only", erased, true, &mapped, tarno::xdata::load_whole, 20u << 20, 0xFF},
+        {"5 GiB sparse, read-only", sparse, true, &mapped, tarno::xdata::load_paged, 5ull << 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(reader.Read(c.path.c_str(), true, file_kind_raw, c.read_only, out));
+        EXPECT_EQ(report(), "detect BIN format.\n");
+        EXPECT_EQ(out.kind, file_kind_raw);
+        ASSERT_EQ(out.data, c.data);
+        EXPECT_EQ(out.raw_result, c.raw_result);
+        EXPECT_EQ(out.data->GetTotalSize(), c.total);
+        ASSERT_TRUE(out.data->SelectPage(out.data->GetPageCount() - 1) || out.data->GetPageCount() == 1);
+        ASSERT_GT(out.data->GetSize(), 0u);
+        EXPECT_EQ(out.data->GetAt(out.data->GetSize() - 1), c.last_byte);
+        EXPECT_TRUE(prompt.shown.empty());
+        mapped.Release();
+    }
+}
+
 TEST_F(DataFileTest, NumericTextBecomesItsBytes)
 {
     std::string text = dir.file("numbers.txt");

@@ -662,6 +662,125 @@ TEST(IntelHexWrite, BackBelowOneMegabyte)
     EXPECT_EQ(back.GetAt(0xFFFF1), 0x01);
 }
 
+namespace {
+
+// A record line with its checksum. S-records: type digit, address of 2 to 4 bytes.
+std::string srec_line(char type, uint32_t address, int address_bytes, const std::string& data)
+{
+    std::string bytes(1, static_cast<char>(address_bytes + data.size() + 1));
+    for (int i = address_bytes - 1; i >= 0; --i)
+        bytes += static_cast<char>(address >> (8 * i));
+    bytes += data;
+    unsigned sum = 0;
+    char hex[3];
+    std::string line = std::string("S") + type;
+    for (char c : bytes) {
+        sum += static_cast<unsigned char>(c);
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+        line += hex;
+    }
+    std::snprintf(hex, sizeof hex, "%02X", ~sum & 0xFF);
+    return line + hex;
+}
+
+std::string ihex_line(uint32_t offset, const std::string& data)
+{
+    std::string bytes(1, static_cast<char>(data.size()));
+    bytes += static_cast<char>(offset >> 8);
+    bytes += static_cast<char>(offset);
+    bytes += '\0';
+    bytes += data;
+    unsigned sum = 0;
+    char hex[3];
+    std::string line = ":";
+    for (char c : bytes) {
+        sum += static_cast<unsigned char>(c);
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+        line += hex;
+    }
+    std::snprintf(hex, sizeof hex, "%02X", (0 - sum) & 0xFF);
+    return line + hex;
+}
+
+// Header lines (no data) that fill the text up to `size` characters.
+std::string srec_padding(size_t size)
+{
+    const std::string line = srec_line('0', 0, 2, "pad") + "\r\n";
+    std::string text;
+    while (text.size() + line.size() <= size)
+        text += line;
+    return text;
+}
+
+} // namespace
+
+// Files without line ends (erased or zero-filled images) and lines longer than any
+// record: decided from their start, the rest skipped, whatever the file's size; a
+// record of the longest legal form is read whole even across the reader's chunks.
+TEST(RomLoad, LinelessAndOverlongLines)
+{
+    const std::string s3_longest = srec_line('3', 0x20, 4, std::string(250, '\x5A'));
+    const std::string ihex_longest = ihex_line(0x40, std::string(255, '\x6B'));
+    ASSERT_EQ(s3_longest.size(), 514u);
+    ASSERT_EQ(ihex_longest.size(), 521u);
+    const std::string head = srec_padding(0x10000 - 300); // the next line straddles the first chunk
+    const std::string s_first = srec_line('1', 0, 2, "\xAA\xBB");
+    const std::string i_first = ihex_line(0, "\xAA\xBB");
+    struct Case {
+        const char* name;
+        bool intel;
+        std::string text;
+        int result;
+        uint32_t size;             // used size after the load
+        std::vector<rom_range> ranges;
+    } cases[] = {
+        {"erased image as S-records", false, std::string(3 << 20, '\xFF'), rom_load_bad_line, 0, {}},
+        {"erased image as Intel HEX", true, std::string(3 << 20, '\xFF'), rom_load_bad_line, 0, {}},
+        {"zero-filled image", false, std::string(3 << 20, '\0'), rom_load_bad_line, 0, {}},
+        {"zero-filled image as Intel HEX", true, std::string(3 << 20, '\0'), rom_load_bad_line, 0, {}},
+        {"S-record followed by an endless line", false, s_first + "\n" + "S1" + std::string(200000, '0'),
+         rom_load_bad_line, 2, {{0, 1}}},
+        {"S-record one character too long", false, s_first + "\n" + s3_longest + "0\n", rom_load_bad_line, 2,
+         {{0, 1}}},
+        {"longest S-record across the first chunk", false, head + s3_longest + "\r\n" + s_first + "\r\n",
+         rom_load_complete, 0x11A, {{0, 1}, {0x20, 0x119}}},
+        {"longest S-record at the end without a line end", false, head + s3_longest, rom_load_complete, 0x11A,
+         {{0x20, 0x119}}},
+        {"long Intel HEX comment across chunks", true,
+         i_first + "\n;" + std::string(3 << 20, 'c') + "\n" + ihex_longest + "\n", rom_load_complete, 0x13F,
+         {{0, 1}, {0x40, 0x13E}}},
+        {"Intel HEX comment without an end", true, i_first + "\n;" + std::string(200000, 'c'), rom_load_complete,
+         2, {{0, 1}}},
+        {"Intel HEX record with characters after it", true, ihex_longest + std::string(200000, '7') + "\n" + i_first,
+         rom_load_complete, 0x13F, {{0, 1}, {0x40, 0x13E}}},
+        {"Intel HEX record ended by Ctrl-Z", true, ihex_longest + std::string(200000, '7') + "\x1A" + "\xFF\xFF",
+         rom_load_complete, 0x13F, {{0x40, 0x13E}}},
+        {"Intel HEX record with a zero byte far behind it", true,
+         i_first + "\n" + ihex_longest + std::string(150000, '7') + std::string(1, '\0') + "7\n", rom_load_bad_line, 2,
+         {{0, 1}}},
+        {"Intel HEX overlong line of no record", true, i_first + "\n:" + std::string(200000, 'F'), rom_load_bad_line,
+         2, {{0, 1}}},
+    };
+    temp_dir dir;
+    std::string path = dir.file("image.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(path, c.text);
+        XDtMem m(0x1000);
+        m.fill_byte = 0xEE;
+        CIntelHex intel;
+        CMotHex mot;
+        CRomData& reader = c.intel ? static_cast<CRomData&>(intel) : mot;
+        EXPECT_EQ(reader.Load(path.c_str(), m, false), c.result);
+        EXPECT_EQ(m.GetSize(), c.size);
+        EXPECT_EQ(reader.GetRanges(), c.ranges);
+        if (c.size >= 0x13F && c.intel)
+            EXPECT_EQ(bytes_of(m).substr(0x40), std::string(255, '\x6B'));
+        if (c.size >= 0x11A && !c.intel)
+            EXPECT_EQ(bytes_of(m).substr(0x20, 250), std::string(250, '\x5A'));
+    }
+}
+
 // Images whose text outgrows the writer's buffer are written by a second thread
 // while the next buffer fills: every code path writes the same text, it reads back
 // as the image, and a device that refuses writes still makes the write fail.
