@@ -18,6 +18,7 @@ namespace {
 
 struct quiet_prompt : dovra::file_prompt {
     void show_message(unsigned) override {}
+    void show_failure(unsigned, const std::string&) override {}
     void show_text(const std::string&) override {}
     bool ask_yes_no(unsigned) override { return false; }
     dovra::prompt_answer ask_yes_no_cancel(unsigned) override { return dovra::answer_no; }

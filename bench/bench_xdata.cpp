@@ -4,6 +4,7 @@
 #include "misc/cpu_features.h"
 #include "xdata/xdt_mem.h"
 
+#include <zlib.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ size_t journal_bytes(const XDtMem& m)
 {
     size_t n = 0;
     for (const auto& r : m.GetUndoHistory().records())
-        n += sizeof r + r.payload.bytes.capacity();
+        n += sizeof r + r.payload.memory();
     return n;
 }
 
@@ -144,15 +145,42 @@ BENCHMARK("xdata insert byte")
 
 BENCHMARK("xdata delete range journalled")
 {
-    for (bool compressible : {true, false}) {
-        const unsigned size = 128u << 20;
-        const unsigned n = 64u << 20;
-        auto m = buffer(size, size, compressible);
+    const unsigned size = 128u << 20;
+    const unsigned n = 64u << 20;
+    for (bool firmware : {false, true}) {
+        auto m = buffer(size, size, false);
+        if (firmware)
+            generate_firmware(m->GetBuffer(), size);
         m->undo_enabled = true;
-        std::string kind = compressible ? " (firmware-like)" : " (random)";
+        std::string kind = firmware ? " (firmware-like)" : " (random)";
+        const unsigned char* block = m->GetData() + 1000;
+        // References on the same bytes: one memmove of the tail, and zlib's one-shot
+        // compression at its fastest and its default level.
+        std::vector<unsigned char> out(compressBound(n));
+        uLongf fast_size = 0, default_size = 0;
+        double z = bench::best_seconds(1, [&] {
+            fast_size = static_cast<uLongf>(out.size());
+            compress2(out.data(), &fast_size, block, n, Z_BEST_SPEED);
+        });
+        double zd = bench::best_seconds(1, [&] {
+            default_size = static_cast<uLongf>(out.size());
+            compress2(out.data(), &default_size, block, n, Z_DEFAULT_COMPRESSION);
+        });
+        std::vector<unsigned char>().swap(out);
+        double mv = bench::best_seconds(3, [&] {
+            std::memmove(m->GetBuffer() + 1000, m->GetBuffer() + 1000 + n, size - n - 1000);
+            std::memmove(m->GetBuffer() + 1000 + n, m->GetBuffer() + 1000, size - n - 1000);
+        }) / 2;
+        if (firmware)
+            generate_firmware(m->GetBuffer(), size); // the moves above changed it
+
         double d = bench::best_seconds(1, [&] { m->DeleteRange(1000, 1000 + n - 1, true); });
         bench::report("DeleteRange 64 MiB journalled" + kind, d * 1000, "ms");
-        bench::report("  journal memory", journal_bytes(*m) / MiB, "MiB");
+        bench::report("  reference: one memmove of the tail", mv * 1000, "ms");
+        bench::report("  reference: zlib compress, fastest level", z * 1000, "ms");
+        bench::report("  reference: zlib compress, default level", zd * 1000, "ms");
+        bench::report("  journal memory / deleted bytes", double(journal_bytes(*m)) / n, "x");
+        bench::report("  zlib fastest level size / default level size", double(fast_size) / default_size, "x");
         double u = bench::best_seconds(1, [&] { m->Undo(); });
         bench::report("  undo", u * 1000, "ms");
         double r = bench::best_seconds(1, [&] { m->Redo(); });

@@ -105,6 +105,7 @@ CChildView::CChildView() : m_start_instance(dovra::StartNewInstance)
 {
     m_struct_highlight.kind = HIGHLIGHT_STRUCT;
     m_highlights.push_back(&m_struct_highlight);
+    ShareDataWithScripts();
 }
 
 CChildView::~CChildView()

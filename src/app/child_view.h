@@ -7,6 +7,7 @@
 #include "app/compare/diff_runs.h"
 #include "app/file_prompt.h"
 #include "app/palette_row.h"
+#include "app/pending_struct.h"
 #include "app/plugins/plugin_abi.h"
 #include "app/tools/report_text.h"
 #include "app/view_file.h"
@@ -15,6 +16,7 @@
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,15 @@ public:
     // A new user mark over the smaller to the larger end, duplicates allowed.
     void AppendMark(unsigned first, unsigned last, COLORREF text, COLORREF back);
     size_t CountHighlights(unsigned kind) const;
+
+    // --- struct definitions built by scripts (UI thread)
+    // Starts one; answers its handle (1, 2, ...: never reused while the view exists).
+    int CreatePendingStruct(const std::string& name);
+    // Null when no definition has that handle.
+    dovra::pending_struct* FindPendingStruct(int handle);
+    // Hands the definition to the owner (HVN_STRUCT_DEFINED), then forgets it.
+    // False when no definition has that handle or the owner did not take it.
+    bool ClosePendingStruct(int handle);
 
     // --- command states
     // The control's rules, and find next and previous also with a selection to
@@ -178,6 +189,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Script threads read the data under the view data lock that every change takes.
+    void ShareDataWithScripts();
     void ParseStatusBarTemplates();
     void Unlink();
     void AfterLoad(const dovra::loaded_data& loaded, bool read_only, const char* path);
@@ -231,4 +244,6 @@ private:
     CMenu m_plugin_menu;
     unsigned m_plugin_items = 0;
     std::vector<dovra::palette_row> m_status_rows;
+    std::list<dovra::pending_struct> m_pending_structs;
+    int m_struct_counter = 0;
 };

@@ -13,6 +13,7 @@ using tarno::registory::settings_lookup;
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
@@ -91,6 +92,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     m_wndStatusBar.SetLayout(false, true);
     AddControlBar(&m_wndToolBar);
     AddControlBar(&m_wndStatusBar);
+    if (!SetUpScripts())
+        return -1;
     RecalcLayout();
     ProcessCommandLine();
     return 0;
@@ -127,6 +130,11 @@ BOOL CMainFrame::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lp);
     if (header->hwndFrom == m_wndView.m_hWnd && m_wndView.m_hWnd) {
+        if (header->code == HVN_STRUCT_DEFINED) {
+            // 0 tells the script that the definition was taken.
+            *result = TakeStructDefinition(*reinterpret_cast<dovra::struct_defined_notify*>(header)) ? 0 : TRUE;
+            return TRUE;
+        }
         OnViewNotify(header);
         *result = TRUE;
         return TRUE;

@@ -11,6 +11,7 @@
 #include "classlib/frame_wnd.h"
 #include "classlib/toolbar.h"
 
+#include <functional>
 #include <string>
 
 class CMainFrame : public CFrameWndEx {
@@ -32,6 +33,12 @@ public:
     // The first command-line file opens here, the rest go to one new process.
     void ProcessCommandLine();
 
+    // --- scripts
+    // Where struct definitions closed by scripts go (the Struct pane); true when
+    // taken. Without a receiver they are not taken.
+    std::function<bool(const dovra::pending_struct&)> m_struct_receiver;
+    bool TakeStructDefinition(const dovra::struct_defined_notify& notify);
+
     // The application's frame lives on the heap and goes with its window.
     bool m_delete_on_destroy = false;
 
@@ -44,6 +51,10 @@ protected:
     void PostNcDestroy() override;
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
+    void OnDestroy();
+    // The shared script request from ScriptName and ScriptArg, this view as the
+    // scripts' view, the dovra module first in the request's list.
+    bool SetUpScripts();
     void OnAppExit();
     LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
     void OnViewNotify(NMHDR* header);

@@ -1,5 +1,6 @@
 // One elementary change of the byte data, as kept in the undo journal.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace tarno {
@@ -17,12 +18,26 @@ enum class undo_kind : unsigned char {
     delete_block = 5  // payload deleted (possibly empty)
 };
 
-// A run of bytes, zlib-compressed. When compression fails the bytes are kept as they
-// are, so the journal can still restore them.
+// A run of bytes, kept compressed where that saves memory. Runs above a megabyte are
+// cut into pieces of piece_length bytes that are encoded (and decoded) side by side on
+// several threads. A piece that is largely runs of equal bytes keeps just those runs'
+// lengths and the bytes between them (byte_runs.h); otherwise zlib's fastest level
+// compresses it, unless a sample shows that would not save 3 %, and then it is kept
+// as it is. When compression fails the bytes are kept as they are, so the journal
+// can still restore them.
 struct undo_payload {
+    static const unsigned piece_length = 1u << 20;
+    // Flags in a pieces entry: the piece holds its bytes uncompressed, or in runs.
+    static const unsigned raw_piece = 0x80000000u;
+    static const unsigned runs_piece = 0x40000000u;
+
     unsigned length = 0;              // bytes before compression
-    bool raw = false;                 // bytes holds the run uncompressed
+    bool raw = false;                 // bytes holds the whole run uncompressed
     std::vector<unsigned char> bytes; // compressed (or raw) bytes
+    // Empty: bytes is one zlib stream (or the raw run). Otherwise one entry per piece,
+    // in order: the size its encoding takes in bytes, with raw_piece or runs_piece
+    // when it is not a zlib stream.
+    std::vector<unsigned> pieces;
 
     bool compress(const unsigned char* source, unsigned n);
     bool compress(const XDtBase& source);
@@ -31,6 +46,8 @@ struct undo_payload {
     bool expand_into(XDtMem& target) const;
     // Writes the run to memory that holds at least length bytes.
     bool expand_to(unsigned char* target) const;
+    // Memory the payload holds.
+    size_t memory() const { return bytes.capacity() + pieces.capacity() * sizeof(unsigned); }
 };
 
 struct undo_record {

@@ -19,6 +19,30 @@ enum load_result {
     load_failed = 3
 };
 
+// Taken by every change of the data (edits, undo and redo, loading, re-allocation,
+// page changes), so that another thread can read the data consistently while it
+// holds the same lock. Recursive: changes may call other changes.
+class data_change_lock {
+public:
+    virtual void lock() = 0;
+    virtual void unlock() = 0;
+
+protected:
+    ~data_change_lock() = default;
+};
+
+// Holds a change lock, when there is one, for one change.
+class change_scope {
+public:
+    explicit change_scope(data_change_lock* lock) : lock_(lock) { if (lock_) lock_->lock(); }
+    ~change_scope() { if (lock_) lock_->unlock(); }
+    change_scope(const change_scope&) = delete;
+    change_scope& operator=(const change_scope&) = delete;
+
+private:
+    data_change_lock* lock_;
+};
+
 class XDtBase {
 public:
     virtual ~XDtBase();
@@ -57,8 +81,14 @@ public:
     // On success the match is stored in position.
     bool Find(unsigned& position, const XDtBase& pattern, bool forward, bool match_equal) const;
 
+    // --- sharing with readers on other threads (none by default)
+    void SetChangeLock(data_change_lock* lock) { change_lock_ = lock; }
+    data_change_lock* GetChangeLock() const { return change_lock_; }
+
 protected:
     XDtBase() = default;
+
+    data_change_lock* change_lock_ = nullptr;
 
     unsigned char* data_ = nullptr;
     unsigned size_ = 0;

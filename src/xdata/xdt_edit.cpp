@@ -16,11 +16,13 @@ void XDtEdit::apply_block_insert(const undo_record& record)
 
 bool XDtEdit::Undo()
 {
+    change_scope guard(change_lock_);
     return apply_step(true);
 }
 
 bool XDtEdit::Redo()
 {
+    change_scope guard(change_lock_);
     return apply_step(false);
 }
 

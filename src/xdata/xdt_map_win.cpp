@@ -39,6 +39,7 @@ void XDtMap::unmap()
 
 void XDtMap::Release()
 {
+    change_scope guard(change_lock_);
     unmap();
     if (mapping_)
         CloseHandle(as_handle(mapping_));
@@ -106,6 +107,7 @@ bool XDtMap::open_read_only(const std::string& path, unsigned long* open_error)
 
 int XDtMap::Load(const char* path)
 {
+    change_scope guard(change_lock_);
     Release();
     if (!path) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -149,6 +151,7 @@ int XDtMap::Load(const char* path)
 
 bool XDtMap::SelectPage(unsigned long long page)
 {
+    change_scope guard(change_lock_);
     if (page >= page_count_ || !file_)
         return false;
     if (file_size_ == 0)
@@ -159,6 +162,7 @@ bool XDtMap::SelectPage(unsigned long long page)
 
 bool XDtMap::WriteBack(unsigned offset, const XDtBase& source)
 {
+    change_scope guard(change_lock_);
     unsigned n = source.GetSize();
     if (!file_ || !data_ || n == 0 || offset > capacity_ || n > capacity_ - offset)
         return false;

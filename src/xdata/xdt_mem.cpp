@@ -56,6 +56,7 @@ void XDtMem::allocate(unsigned capacity)
 
 void XDtMem::Release()
 {
+    change_scope guard(change_lock_);
     delete[] data_;
     data_ = nullptr;
     size_ = 0;
@@ -64,6 +65,7 @@ void XDtMem::Release()
 
 void XDtMem::Reallocate(unsigned capacity, const unsigned char* bytes, unsigned size)
 {
+    change_scope guard(change_lock_);
     // The bytes may live in the buffer about to be freed.
     std::vector<unsigned char> own;
     if (bytes && data_ && bytes >= data_ && bytes < data_ + capacity_) {
@@ -86,6 +88,7 @@ void XDtMem::Reallocate(unsigned capacity, const unsigned char* bytes, unsigned 
 
 bool XDtMem::AssignHexText(const char* text)
 {
+    change_scope guard(change_lock_);
     Release();
     history_.clear();
     std::vector<unsigned char> bytes;
@@ -101,6 +104,7 @@ bool XDtMem::AssignHexText(const char* text)
 
 void XDtMem::Clear()
 {
+    change_scope guard(change_lock_);
     if (data_)
         std::memset(data_, fill_byte, capacity_);
     size_ = 0;
@@ -109,6 +113,7 @@ void XDtMem::Clear()
 
 bool XDtMem::Assign(const unsigned char* bytes, unsigned length)
 {
+    change_scope guard(change_lock_);
     if (!data_ || (!bytes && length != 0))
         return false;
     unsigned n = length < capacity_ ? length : capacity_;
@@ -121,6 +126,7 @@ bool XDtMem::Assign(const unsigned char* bytes, unsigned length)
 
 int XDtMem::Load(const char* path)
 {
+    change_scope guard(change_lock_);
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
         report_load_error(std::strerror(path ? errno : EINVAL));
@@ -175,6 +181,7 @@ void XDtMem::extend_to(unsigned position, bool record)
 
 bool XDtMem::InsertByte(unsigned position, unsigned char byte, bool record)
 {
+    change_scope guard(change_lock_);
     if (size_ == capacity_ || position >= capacity_)
         return false;
     undo_group step(*this); // a gap filled before the byte goes with it
@@ -232,6 +239,7 @@ bool XDtMem::insert_bytes(unsigned position, const unsigned char* bytes, unsigne
 
 bool XDtMem::InsertBlock(unsigned position, const XDtBase& source, bool record)
 {
+    change_scope guard(change_lock_);
     unsigned n = source.GetSize();
     if (n == 0)
         return false;
@@ -243,11 +251,13 @@ bool XDtMem::InsertBlock(unsigned position, const XDtBase& source, bool record)
 
 bool XDtMem::InsertBuffer(unsigned position, const unsigned char* bytes, unsigned length, bool record)
 {
+    change_scope guard(change_lock_);
     return insert_bytes(position, bytes, length, record);
 }
 
 bool XDtMem::DeleteByte(unsigned position, bool record)
 {
+    change_scope guard(change_lock_);
     if (size_ == 0 || position >= size_)
         return false;
     if (journalling(record)) {
@@ -264,6 +274,7 @@ bool XDtMem::DeleteByte(unsigned position, bool record)
 
 bool XDtMem::DeleteRange(unsigned from, unsigned to, bool record)
 {
+    change_scope guard(change_lock_);
     if (size_ == 0)
         return false;
     // 32-bit on purpose: to = 0xFFFFFFFF wraps to an end of 0 and deletes nothing.
@@ -284,6 +295,7 @@ bool XDtMem::DeleteRange(unsigned from, unsigned to, bool record)
 
 bool XDtMem::SetAt(unsigned position, unsigned char byte, bool record)
 {
+    change_scope guard(change_lock_);
     if (position >= capacity_)
         return false;
     if (position >= size_)
@@ -302,6 +314,7 @@ bool XDtMem::SetAt(unsigned position, unsigned char byte, bool record)
 
 bool XDtMem::ReplaceRange(unsigned from, unsigned to, const XDtBase& source, bool record)
 {
+    change_scope guard(change_lock_);
     // Refuse before deleting: a replacement that fails half-way would have removed
     // the range while reporting that nothing happened.
     unsigned n = source.GetSize();

@@ -1,8 +1,11 @@
+#include "xdata/byte_runs.h"
 #include "xdata/undo_history.h"
 #include "xdata/xdt_mem.h"
 #include "xdata_test_util.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
 
 using namespace tarno::xdata;
 
@@ -212,5 +215,127 @@ TEST(UndoHistory, LengthLimitDropsWholeSteps)
         h.step_back(out);
         EXPECT_EQ(h.back_step_length(), 1);
         EXPECT_EQ(h.forward_step_length(), 2);
+    }
+}
+
+namespace {
+
+// Test data of the kinds the journal meets: random, erased runs with random bytes
+// between them, zero fill, text-like (compressible but without runs).
+bytes_t journal_sample(int kind, size_t n, std::mt19937& rng)
+{
+    bytes_t b(n);
+    for (size_t i = 0; i < n;) {
+        size_t run = 1 + rng() % 300;
+        unsigned what = kind == 1 ? rng() % 10 : 9;
+        for (size_t k = 0; k < run && i < n; ++k, ++i) {
+            switch (kind) {
+            case 0: b[i] = static_cast<unsigned char>(rng()); break;
+            case 1: b[i] = what < 6 ? 0xFF : what < 8 ? 0x00 : static_cast<unsigned char>(rng()); break;
+            case 2: b[i] = 0; break;
+            default: b[i] = static_cast<unsigned char>("the quick brown fox "[rng() % 20]); break;
+            }
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+// Every encoding the payload chooses (raw, zlib, runs; one piece or many, encoded on
+// several threads) gives back exactly the bytes, and keeps less memory than the
+// bytes wherever they compress.
+TEST(UndoPayload, EveryFormRoundTrips)
+{
+    std::mt19937 rng(31);
+    const size_t piece = undo_payload::piece_length;
+    const size_t sizes[] = {2, 31, 300, 4095, 4096, 70000, piece - 1, piece, piece + 1, 3 * piece + 7};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (size_t n : sizes) {
+            bytes_t data = journal_sample(kind, n, rng);
+            undo_payload p;
+            EXPECT_TRUE(p.compress(data.data(), static_cast<unsigned>(n)));
+            EXPECT_EQ(p.length, n);
+            bytes_t back(n + 1, 0xEE);
+            ASSERT_TRUE(p.expand_to(back.data())) << "kind " << kind << " n " << n;
+            EXPECT_EQ(back[n], 0xEE) << "kind " << kind << " n " << n; // nothing written past the run
+            back.resize(n);
+            ASSERT_EQ(back, data) << "kind " << kind << " n " << n;
+            if (kind == 0) {
+                EXPECT_LE(p.bytes.size(), n + 16) << n;
+            } else if (n >= 4096) {
+                EXPECT_LT(p.bytes.size(), n * 2 / 3) << "kind " << kind << " n " << n;
+            }
+        }
+    }
+}
+
+// Damaged encodings of each form are refused, never read or written out of bounds.
+TEST(UndoPayload, DamagedFormsAreRefused)
+{
+    std::mt19937 rng(32);
+    for (int kind = 0; kind < 4; ++kind) {
+        bytes_t data = journal_sample(kind, 2 * undo_payload::piece_length + 100, rng);
+        undo_payload good;
+        good.compress(data.data(), static_cast<unsigned>(data.size()));
+        bytes_t back(data.size());
+        undo_payload cut = good;
+        cut.bytes.resize(cut.bytes.size() - 1);
+        EXPECT_FALSE(cut.expand_to(back.data())) << kind;
+        if (!good.pieces.empty()) {
+            undo_payload table = good;
+            table.pieces.pop_back();
+            EXPECT_FALSE(table.expand_to(back.data())) << kind;
+            undo_payload swapped = good;
+            std::swap(swapped.pieces.front(), swapped.pieces.back());
+            swapped.pieces.front() ^= undo_payload::runs_piece;
+            EXPECT_FALSE(swapped.expand_to(back.data())) << kind;
+        }
+    }
+}
+
+// Runs are found wherever they lie relative to the 16-byte blocks the search steps
+// through; shorter ones stay literal bytes.
+TEST(ByteRuns, SplitFindsRunsAtEveryPlace)
+{
+    struct Case {
+        size_t start, length;
+        bool found;
+    } cases[] = {
+        {0, 32, true},   {0, 31, false},  {1, 32, true},   {15, 33, true}, {17, 31, false},
+        {100, 47, true}, {5, 200, true},  {968, 32, true}, {969, 31, false}, {0, 1000, true},
+    };
+    for (const Case& c : cases) {
+        bytes_t b(1000);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<unsigned char>(i * 37 + 11); // no two neighbours equal
+        std::fill(b.begin() + c.start, b.begin() + c.start + c.length, 0xFF);
+        byte_run_split s;
+        s.split(b.data(), b.size());
+        EXPECT_EQ(s.run_bytes, c.found ? c.length : 0u) << c.start << "+" << c.length;
+        bytes_t back(b.size());
+        ASSERT_TRUE(byte_run_split::join(s.header.data(), s.header.size(), s.literals.data(), s.literals.size(),
+                                         back.data(), back.size()));
+        EXPECT_EQ(back, b) << c.start << "+" << c.length;
+        // A size that does not match the description is refused.
+        EXPECT_FALSE(byte_run_split::join(s.header.data(), s.header.size(), s.literals.data(), s.literals.size(),
+                                          back.data(), back.size() - 1));
+    }
+}
+
+// A large journalled delete of each kind is undone and redone exactly.
+TEST(UndoPayload, LargeDeleteUndoesAndRedoes)
+{
+    std::mt19937 rng(33);
+    for (int kind = 0; kind < 4; ++kind) {
+        bytes_t data = journal_sample(kind, 5 * undo_payload::piece_length + 3, rng);
+        XDtMem m(static_cast<unsigned>(data.size()));
+        fill_buffer(m, data);
+        ASSERT_TRUE(m.DeleteRange(5, static_cast<unsigned>(data.size()) - 9, true));
+        bytes_t after = contents(m);
+        ASSERT_TRUE(m.Undo());
+        EXPECT_TRUE(contents(m) == data) << kind;
+        ASSERT_TRUE(m.Redo());
+        EXPECT_TRUE(contents(m) == after) << kind;
     }
 }

@@ -88,11 +88,11 @@ void CDovraWnd::FlushHighlights(unsigned kind_mask)
 void CDovraWnd::SetData(xdata::XDtBase* data, bool make_editable)
 {
     if (data == &m_memory) {
-        m_data = &m_memory;
+        SwitchData(&m_memory);
         if (make_editable) SetEditMode(HVM_EDITABLE);
         m_memory.GetUndoHistory().clear();
     } else if (data == &m_mapped) {
-        m_data = &m_mapped;
+        SwitchData(&m_mapped);
         SetEditMode(HVM_READONLY);
     } else {
         return;
@@ -107,6 +107,13 @@ void CDovraWnd::SetData(xdata::XDtBase* data, bool make_editable)
         SetCursorPos(0, false);
         Notify(HVN_DATA_CHANGED);
     }
+}
+
+void CDovraWnd::SwitchData(xdata::XDtBase* data)
+{
+    // Readers on other threads find the data through m_data under the change lock.
+    xdata::change_scope guard(data->GetChangeLock());
+    m_data = data;
 }
 
 void CDovraWnd::ReallocBuffer(unsigned capacity)
@@ -306,6 +313,16 @@ void CDovraWnd::SetTopOffset(unsigned position, bool notify)
 void CDovraWnd::NextPage()
 {
     if (m_data->SelectPage(m_data->GetCurrentPage() + 1)) SetCursorPos(0, false);
+}
+
+bool CDovraWnd::ShowPage(unsigned long long page)
+{
+    if (!m_data->SelectPage(page)) return false;
+    const unsigned used = m_data->GetSize();
+    if (GetCursorPos() >= used && used) SetCursorPos(used - 1, false);
+    Redraw();
+    Notify(HVN_PAGE_CHANGED);
+    return true;
 }
 
 void CDovraWnd::PreviousPage()

@@ -74,6 +74,9 @@ public:
     void SetTopOffset(unsigned position, bool notify);
     void NextPage();
     void PreviousPage();
+    // Selects a page of paged data, repaints and tells the owner HVN_PAGE_CHANGED;
+    // false (and nothing done) when the data refuses the page.
+    bool ShowPage(unsigned long long page);
     void SetGeometry(unsigned columns, unsigned rows);
 
     // ---- highlights and repainting ----
@@ -244,6 +247,7 @@ protected:
 
 private:
     void Notify(unsigned code);
+    void SwitchData(xdata::XDtBase* data);
     unsigned char ByteAt(unsigned position) const;
     xdata::XDtEdit* EditableData() const;
     bool KeyDown(int key) const;

@@ -1,0 +1,73 @@
+#include "app/script_view.h"
+
+#include "app/child_view.h"
+#include "script/ui_dispatcher.h"
+#include "thread/critical_section.h"
+
+CChildView* g_current_view = nullptr;
+
+namespace dovra {
+
+namespace {
+
+class critical_section_lock : public tarno::xdata::data_change_lock {
+public:
+    critical_section_lock() { cs_.init(); }
+    void lock() override { cs_.enter(); }
+    void unlock() override { cs_.leave(); }
+
+private:
+    tarno::thread::critical_section cs_;
+};
+
+tarno::script::ui_dispatcher& dispatcher()
+{
+    static tarno::script::ui_dispatcher d;
+    return d;
+}
+
+} // namespace
+
+tarno::xdata::data_change_lock& view_data_lock()
+{
+    static critical_section_lock lock;
+    return lock;
+}
+
+bool attach_script_view(CChildView* view)
+{
+    {
+        tarno::xdata::change_scope hold(&view_data_lock());
+        g_current_view = view;
+    }
+    if (!view) {
+        dispatcher().destroy();
+        return true;
+    }
+    return dispatcher().create();
+}
+
+script_view_reader::script_view_reader()
+{
+    view_data_lock().lock();
+    view_ = g_current_view;
+}
+
+script_view_reader::~script_view_reader()
+{
+    view_data_lock().unlock();
+}
+
+bool run_on_view(const std::function<void(CChildView&)>& fn)
+{
+    bool had_view = false;
+    bool ran = dispatcher().call([&] {
+        if (CChildView* view = g_current_view) {
+            had_view = true;
+            fn(*view);
+        }
+    });
+    return ran && had_view;
+}
+
+} // namespace dovra
