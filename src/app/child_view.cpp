@@ -672,8 +672,7 @@ bool CChildView::DeleteMark(unsigned first, unsigned last)
     for (size_t i = 0; i < m_highlights.size(); ++i) {
         highlight_range* h = m_highlights[i];
         if (h->kind == HIGHLIGHT_USER_MARK && h->owned && h->start == first && h->end == last) {
-            m_highlights.erase(m_highlights.begin() + i);
-            delete h;
+            RemoveHighlight(h);
             if (m_hWnd)
                 Invalidate(FALSE);
             return true;

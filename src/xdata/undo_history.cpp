@@ -1,4 +1,5 @@
 #include "xdata/undo_history.h"
+#include <algorithm>
 #include <utility>
 
 namespace tarno {
@@ -23,6 +24,7 @@ void undo_history::push(undo_record record)
                 drop_oldest_step();
         ++step_count_;
     }
+    record.serial = ++last_serial_;
     records_.push_back(std::move(record));
     current_index_ = static_cast<int>(records_.size()) - 1;
     if (group_depth_ > 0)
@@ -42,6 +44,13 @@ void undo_history::drop_oldest_step()
         saved_index_ -= k;
     else
         saved_index_ = saved_unreachable;
+}
+
+bool undo_history::holds(unsigned long long serial) const
+{
+    auto found = std::lower_bound(records_.begin(), records_.end(), serial,
+                                  [](const undo_record& r, unsigned long long s) { return r.serial < s; });
+    return found != records_.end() && found->serial == serial;
 }
 
 void undo_history::close_group()

@@ -54,6 +54,11 @@ public:
     void set_length_limit(unsigned limit) { length_limit_ = limit; }
     unsigned step_count() const { return step_count_; }
     const std::vector<undo_record>& records() const { return records_; }
+    // The serial number of the newest record pushed (0 before the first); records
+    // are numbered upwards and numbers are never used twice, not even after clear.
+    unsigned long long last_serial() const { return last_serial_; }
+    // Whether a record with that serial number is still in the journal.
+    bool holds(unsigned long long serial) const;
 
 private:
     void drop_oldest_step();
@@ -65,6 +70,7 @@ private:
     unsigned step_count_ = 0;   // records that start a step
     unsigned group_depth_ = 0;
     bool group_started_ = false; // the open group has pushed its first record
+    unsigned long long last_serial_ = 0;
 };
 
 } // namespace xdata

@@ -51,6 +51,9 @@ struct undo_payload {
 };
 
 struct undo_record {
+    // Given by the journal when the record is pushed, unique for the journal's life:
+    // names the record to those who keep notes on it.
+    unsigned long long serial = 0;
     unsigned position = 0;
     unsigned count = 0; // gap length of an extend record
     undo_kind kind = undo_kind::overwrite;

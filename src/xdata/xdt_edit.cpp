@@ -51,12 +51,15 @@ bool XDtEdit::apply_step(bool back)
 void XDtEdit::apply_one(bool back)
 {
     const undo_record* r = back ? history_.take_back() : history_.take_forward();
+    const change_cause cause = back ? change_cause::undo : change_cause::redo;
+    applying_ = cause;
     try {
         if (back)
             apply_undo(*r);
         else
             apply_redo(*r);
     } catch (...) {
+        applying_ = change_cause::edit;
         // Out of memory for a block: the data did not change, so neither does the index.
         if (back)
             history_.take_forward();
@@ -64,6 +67,30 @@ void XDtEdit::apply_one(bool back)
             history_.take_back();
         throw;
     }
+    applying_ = change_cause::edit;
+    if (observer_)
+        observer_->OnRecordApplied(cause, r->serial);
+}
+
+void XDtEdit::report_change(unsigned position, unsigned removed, unsigned inserted,
+                            unsigned long long records_before)
+{
+    if (!observer_ || quiet_ || (removed == 0 && inserted == 0))
+        return;
+    data_change change;
+    change.position = position;
+    change.removed = removed;
+    change.inserted = inserted;
+    if (applying_ == change_cause::edit && history_.last_serial() > records_before) {
+        change.first_record = records_before + 1;
+        change.last_record = history_.last_serial();
+    }
+    observer_->OnDataChanged(change, applying_);
+}
+
+void XDtEdit::ReportReplacedInPlace(unsigned position, unsigned count, unsigned long long records_before)
+{
+    report_change(position, count, count, records_before);
 }
 
 void XDtEdit::apply_undo(const undo_record& r)

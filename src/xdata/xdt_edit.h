@@ -1,6 +1,7 @@
 // Editable byte data with its undo journal. Every editing call says whether to journal
 // the change; implementations journal only when it asks and journalling is switched on.
 #pragma once
+#include "xdata/data_change.h"
 #include "xdata/undo_history.h"
 #include "xdata/xdt_base.h"
 
@@ -42,9 +43,22 @@ public:
     const undo_history& GetUndoHistory() const { return history_; }
     bool IsModified() const { return history_.is_modified(); }
 
+    // --- moved bytes: one observer at most (null for none) hears of every insert and
+    // delete, those of undo and redo included.
+    void SetObserver(change_observer* observer) { observer_ = observer; }
+    // For code that rewrites bytes through the buffer and journals the change itself
+    // as a delete and an insert of `count` bytes at `position`: reports it as one
+    // change. records_before: the journal's last serial before its records.
+    void ReportReplacedInPlace(unsigned position, unsigned count, unsigned long long records_before);
+
 protected:
     XDtEdit() = default;
+    // After an insert or delete: tells the observer, naming the journal records made
+    // since records_before (none during undo and redo).
+    void report_change(unsigned position, unsigned removed, unsigned inserted, unsigned long long records_before);
     undo_history history_;
+    // A replacement reports its delete and insert as one change.
+    int quiet_ = 0;
 
 private:
     bool apply_step(bool back);
@@ -52,6 +66,9 @@ private:
     void apply_undo(const undo_record& record);
     void apply_redo(const undo_record& record);
     void apply_block_insert(const undo_record& record);
+
+    change_observer* observer_ = nullptr;
+    change_cause applying_ = change_cause::edit;
 };
 
 } // namespace xdata

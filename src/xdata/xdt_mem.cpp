@@ -185,6 +185,8 @@ bool XDtMem::InsertByte(unsigned position, unsigned char byte, bool record)
     if (size_ == capacity_ || position >= capacity_)
         return false;
     undo_group step(*this); // a gap filled before the byte goes with it
+    const unsigned long long records_before = history_.last_serial();
+    const unsigned old_size = size_;
     if (position > size_)
         extend_to(position, record);
     else if (position < size_)
@@ -198,6 +200,8 @@ bool XDtMem::InsertByte(unsigned position, unsigned char byte, bool record)
     }
     data_[position] = byte;
     ++size_;
+    // Filling a gap first counts as part of the same insert.
+    report_change(position < old_size ? position : old_size, 0, size_ - old_size, records_before);
     return true;
 }
 
@@ -223,6 +227,8 @@ bool XDtMem::insert_bytes(unsigned position, const unsigned char* bytes, unsigne
         bytes = own.data();
     }
     undo_group step(*this);
+    const unsigned long long records_before = history_.last_serial();
+    const unsigned old_size = size_;
     if (position > size_)
         extend_to(position, record);
     else if (position < size_)
@@ -234,6 +240,7 @@ bool XDtMem::insert_bytes(unsigned position, const unsigned char* bytes, unsigne
     }
     std::memcpy(data_ + position, bytes, n);
     size_ += n;
+    report_change(position < old_size ? position : old_size, 0, size_ - old_size, records_before);
     return true;
 }
 
@@ -260,6 +267,7 @@ bool XDtMem::DeleteByte(unsigned position, bool record)
     change_scope guard(change_lock_);
     if (size_ == 0 || position >= size_)
         return false;
+    const unsigned long long records_before = history_.last_serial();
     if (journalling(record)) {
         undo_record r;
         r.kind = undo_kind::delete_byte;
@@ -269,6 +277,7 @@ bool XDtMem::DeleteByte(unsigned position, bool record)
     }
     std::memmove(data_ + position, data_ + position + 1, size_ - position - 1);
     --size_;
+    report_change(position, 1, 0, records_before);
     return true;
 }
 
@@ -283,6 +292,7 @@ bool XDtMem::DeleteRange(unsigned from, unsigned to, bool record)
         end = size_;
     if (end < from)
         return false;
+    const unsigned long long records_before = history_.last_serial();
     if (journalling(record)) {
         undo_record r;
         r.set_delete(from, data_ + from, end - from);
@@ -290,6 +300,7 @@ bool XDtMem::DeleteRange(unsigned from, unsigned to, bool record)
     }
     std::memmove(data_ + from, data_ + end, size_ - end);
     size_ -= end - from;
+    report_change(from, end - from, 0, records_before);
     return true;
 }
 
@@ -340,8 +351,13 @@ bool XDtMem::ReplaceRange(unsigned from, unsigned to, const XDtBase& source, boo
         bytes = own.data();
     }
     undo_group step(*this);
+    const unsigned long long records_before = history_.last_serial();
+    ++quiet_;
     DeleteRange(from, to, record);
-    return insert_bytes(from, bytes, n, record);
+    bool inserted = insert_bytes(from, bytes, n, record);
+    --quiet_;
+    report_change(from, removed, inserted ? n : 0, records_before);
+    return inserted;
 }
 
 } // namespace xdata

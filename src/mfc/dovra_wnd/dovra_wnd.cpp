@@ -35,6 +35,7 @@ CDovraWnd::CDovraWnd() : m_memory(256), m_data(&m_memory)
     m_font_size = std::atoi(resource_text(IDS_HV_FONT_SIZE, "140").c_str());
     if (m_font_size <= 0) m_font_size = 140;
     m_memory.undo_enabled = true;
+    m_memory.SetObserver(&m_data_watch);
     m_selection.kind = HIGHLIGHT_SELECTION;
     m_highlights.push_back(&m_selection);
     SetData(&m_memory, true);
@@ -59,6 +60,7 @@ void CDovraWnd::FlushHighlights(unsigned kind_mask)
     const unsigned used = m_data->GetSize();
     unsigned from = ~0u, to = 0;
     size_t kept = 0;
+    if (kind_mask & HIGHLIGHT_FOLLOWS_DATA) m_marks.ForgetKinds(kind_mask);
     for (size_t k = 0; k < m_highlights.size(); ++k) {
         highlight_range* h = m_highlights[k];
         if (h->kind & kind_mask) {
@@ -344,11 +346,21 @@ void CDovraWnd::SetGeometry(unsigned columns, unsigned rows)
 
 // ---- highlights and repainting ----
 
+void CDovraWnd::RemoveHighlight(highlight_range* record)
+{
+    auto found = std::find(m_highlights.begin(), m_highlights.end(), record);
+    if (found == m_highlights.end() || record == &m_selection) return;
+    m_highlights.erase(found);
+    m_marks.Forget(record);
+    if (record->owned) delete record;
+}
+
 void CDovraWnd::DeleteOwnedHighlights()
 {
     for (size_t k = 0; k < m_highlights.size();) {
         highlight_range* h = m_highlights[k];
         if (h->owned && h != &m_selection) {
+            m_marks.Forget(h);
             delete h;
             m_highlights.erase(m_highlights.begin() + k);
         } else {
@@ -397,6 +409,18 @@ void CDovraWnd::Redraw()
     if (!GetSafeHwnd()) return;
     ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
     UpdateScrollBars(true);
+}
+
+// ---- marks on moving bytes ----
+
+void CDovraWnd::data_watch::OnDataChanged(const xdata::data_change& change, xdata::change_cause cause)
+{
+    view_.m_marks.Follow(view_.m_highlights, change, cause, view_.m_memory.GetUndoHistory());
+}
+
+void CDovraWnd::data_watch::OnRecordApplied(xdata::change_cause cause, unsigned long long record)
+{
+    view_.m_marks.Applied(view_.m_highlights, cause, record);
 }
 
 // ---- helpers ----

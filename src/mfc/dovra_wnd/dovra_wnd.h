@@ -9,6 +9,7 @@
 #include "mfc/dovra_wnd/hex_cursor.h"
 #include "mfc/dovra_wnd/hex_view_codes.h"
 #include "mfc/dovra_wnd/highlight_range.h"
+#include "mfc/dovra_wnd/mark_tracker.h"
 #include "mfc/dovra_wnd/search_matches.h"
 #include "mfc/dovra_wnd/view_layout.h"
 #include "xdata/xdt_map.h"
@@ -81,6 +82,8 @@ public:
 
     // ---- highlights and repainting ----
     void DeleteOwnedHighlights();
+    // Removes one record from the list (deleting it when owned).
+    void RemoveHighlight(highlight_range* record);
     void InvalidateRange(unsigned from, unsigned to);
     bool ClipRangeToView(unsigned& from, unsigned& to) const;
     void RedrawSelection(bool clear);
@@ -242,10 +245,26 @@ public:
     // type; the main view lets typing past the end extend the data.
     bool m_cursor_within_data = false;
 
+    // Marks and loaded ranges follow every insert and delete of the memory buffer,
+    // whoever makes it (typing, commands, tools, scripts, plugins, undo and redo).
+    mark_tracker m_marks;
+
 protected:
     void PreSubclassWindow() override;
 
 private:
+    // Hears of the memory buffer's moved bytes.
+    class data_watch : public xdata::change_observer {
+    public:
+        explicit data_watch(CDovraWnd& view) : view_(view) {}
+        void OnDataChanged(const xdata::data_change& change, xdata::change_cause cause) override;
+        void OnRecordApplied(xdata::change_cause cause, unsigned long long record) override;
+
+    private:
+        CDovraWnd& view_;
+    };
+    data_watch m_data_watch{*this};
+
     void Notify(unsigned code);
     void SwitchData(xdata::XDtBase* data);
     unsigned char ByteAt(unsigned position) const;

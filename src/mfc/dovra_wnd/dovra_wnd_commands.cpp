@@ -130,6 +130,7 @@ void CDovraWnd::OnEditPaste()
                             m_selection.Last(), GetCursorPos(), n, position))
         return;
     xdata::undo_group step(m_memory); // pasting over a selection is one step
+    mark_tracker::typing at_cursor(m_marks);
     if (m_selection.shown) OnEditClear();
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
     if (!m_memory.InsertBuffer(position, bytes.data(), n, true)) return;

@@ -327,6 +327,7 @@ void CDovraWnd::TypeHexDigit(unsigned value)
     FlushHighlights(HIGHLIGHT_FIND_MATCH);
     KeepCursorInData();
     xdata::undo_group step(m_memory); // a digit typed over a selection is one step
+    mark_tracker::typing at_cursor(m_marks);
     bool written;
     unsigned first, last;
     if (m_selection.shown) {
@@ -356,6 +357,7 @@ void CDovraWnd::TypeSpace()
 {
     if (m_cursor.Index() >= GetVisibleByteCount()) return;
     xdata::undo_group step(m_memory);
+    mark_tracker::typing at_cursor(m_marks);
     if (m_selection.shown) OnEditClear();
     const unsigned index = m_cursor.Index();
     m_memory.InsertFill(GetCursorPos(), true);
@@ -412,6 +414,7 @@ void CDovraWnd::TypeCharacter(unsigned code)
 
     // A character is one step: all its bytes, and the selection it replaces.
     xdata::undo_group step(m_memory);
+    mark_tracker::typing at_cursor(m_marks);
     if (replace_selection) {
         // Delete only when the character will fit in its place, or the selection would be lost.
         const unsigned long long after = static_cast<unsigned long long>(m_data->GetSize()) -

@@ -44,6 +44,7 @@ bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XD
         position > memory->GetSize() - n)
         return false;
     unsigned char* target = memory->GetBuffer() + position;
+    const unsigned long long records_before = memory->GetUndoHistory().last_serial();
     if (memory->undo_enabled) {
         xdata::undo_record removed, inserted;
         journal_run(removed, xdata::undo_kind::delete_block, position, target, n);
@@ -53,6 +54,7 @@ bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XD
         memory->GetUndoHistory().push(std::move(inserted));
     }
     std::memmove(target, replacement.GetData(), n);
+    memory->ReportReplacedInPlace(position, n, records_before);
     return true;
 }
 
