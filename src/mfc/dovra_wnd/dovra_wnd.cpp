@@ -386,9 +386,16 @@ void CDovraWnd::InvalidateRange(unsigned from, unsigned to)
 {
     HWND hwnd = GetSafeHwnd();
     if (!hwnd || from > to) return;
-    // A multi-byte character may have begun earlier in the row.
-    if (m_char_mode >= misc::char_mode_sjis && m_char_mode <= misc::char_mode_ucs2)
-        from -= from % (m_columns ? m_columns : 1);
+    // A multi-byte character may have begun earlier in the row, and a change may
+    // decide whether the next row starts with the rest of a character.
+    if (m_char_mode >= misc::char_mode_sjis && m_char_mode <= misc::char_mode_ucs2) {
+        const unsigned columns = m_columns ? m_columns : 1;
+        from -= from % columns;
+        const unsigned long long next_row_end = (static_cast<unsigned long long>(to) / columns + 2) * columns - 1;
+        const unsigned long long cells = static_cast<unsigned long long>(columns) * (m_rows ? m_rows : 1);
+        to = static_cast<unsigned>(std::min(next_row_end, cells - 1));
+        if (to < from) to = from;
+    }
     for (const view_rect& r : Layout().RangeRects(from, to)) {
         RECT rc = {r.left - m_horz_position, r.top, r.right - m_horz_position, r.bottom};
         ::InvalidateRect(hwnd, &rc, FALSE);

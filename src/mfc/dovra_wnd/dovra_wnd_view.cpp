@@ -526,7 +526,8 @@ void CDovraWnd::PaintView(HDC dc)
         }
         if (m_chars_shown) {
             char_run run(m_char_mode, cw);
-            run.Reset();
+            // The first row painted may begin inside a character cut by the row end above.
+            run.Resume(m_data->GetData(), m_top + first_row * columns, columns);
             std::vector<char_draw> draws;
             std::vector<COLORREF> draw_colors;
             for (unsigned row_start = first_row * columns; row_start < visible && row_start < end_row * columns;

@@ -64,6 +64,89 @@ TEST(CharRun, MultiByteDecisionsTable)
     for (const Case& t : cases) EXPECT_EQ(paint(t.mode, t.bytes, 16, t.first), t.want) << t.mode << " first " << t.first;
 }
 
+namespace {
+
+// Shift_JIS characters of a UTF-8 text, one string each.
+std::vector<std::string> sjis_characters(const char* utf8)
+{
+    std::vector<char> out;
+    utf8_to_sjis(utf8, out);
+    std::vector<std::string> characters;
+    for (size_t k = 0; k < out.size() && out[k]; ++k) {
+        size_t n = is_sjis_lead(static_cast<unsigned char>(out[k])) ? 2 : 1;
+        characters.push_back(std::string(&out[k], n));
+        k += n - 1;
+    }
+    return characters;
+}
+
+// Paints the rows of `data` from row `first_row` on, as the view does; one cell is
+// one pixel wide, so each item is "cell:text", counted from the data's start.
+std::string paint_rows(int mode, const std::string& data, unsigned columns, unsigned first_row)
+{
+    char_run run(mode, 1);
+    run.Resume(reinterpret_cast<const unsigned char*>(data.data()), first_row * columns, columns);
+    std::vector<char_draw> out;
+    std::string s;
+    for (unsigned i = first_row * columns; i < data.size(); ++i) {
+        const unsigned column = i % columns;
+        out.clear();
+        run.Feed(column, column + 1 == columns || i + 1 == data.size(), static_cast<int>(i),
+                 static_cast<unsigned char>(data[i]), out);
+        for (const char_draw& d : out)
+            s += (s.empty() ? "" : "|") + std::to_string(d.x) + ":" + d.text;
+    }
+    return s;
+}
+
+} // namespace
+
+// Text placed at every offset of a row, in every multi-byte mode, painted from any
+// row on: each character shows as itself at its first byte, except one cut by a row
+// end, whose bytes are dots on both sides; the rest of the row is right.
+TEST(CharRun, CharactersAcrossRowEndsAtEveryOffset)
+{
+    const std::vector<std::string> text = sjis_characters(u8"リエディタ ROMのテスト、あいうえおカキクケコ漢字 A");
+    for (int mode : {char_mode_sjis, char_mode_eucjp, char_mode_utf8, char_mode_ucs2}) {
+        // UCS-2 units start at even offsets: an odd row length makes them cross rows.
+        const unsigned columns = mode == char_mode_ucs2 ? 15 : 16;
+        for (unsigned offset = 0; offset < columns; ++offset) {
+            std::string data;
+            std::string want_all;
+            std::vector<std::pair<unsigned, std::string>> items; // cell, text
+            auto add = [&](const std::string& character) {
+                const std::string bytes = typed_to_bytes(mode, character);
+                const unsigned at = static_cast<unsigned>(data.size());
+                const unsigned end = at + static_cast<unsigned>(bytes.size()) - 1;
+                if (at / columns == end / columns) {
+                    items.push_back({at, character});
+                } else {
+                    // A cut character: its first byte as a single byte would show
+                    // (a UCS-2 unit's low byte may be printable), the others as dots.
+                    const unsigned char first = static_cast<unsigned char>(bytes[0]);
+                    items.push_back({at, std::string(1, is_printable(first) ? static_cast<char>(first) : '.')});
+                    for (unsigned p = at + 1; p <= end; ++p)
+                        items.push_back({p, "."});
+                }
+                data += bytes;
+            };
+            // `offset` ASCII characters first (two bytes each in UCS-2), then the text.
+            for (unsigned k = 0; k < offset; ++k)
+                add(std::string(1, static_cast<char>('a' + k)));
+            for (const std::string& c : text)
+                add(c);
+            for (unsigned first_row = 0; first_row * columns < data.size(); ++first_row) {
+                std::string want;
+                for (const auto& item : items)
+                    if (item.first >= first_row * columns)
+                        want += (want.empty() ? "" : "|") + std::to_string(item.first) + ":" + item.second;
+                EXPECT_EQ(paint_rows(mode, data, columns, first_row), want)
+                    << "mode " << mode << " offset " << offset << " from row " << first_row;
+            }
+        }
+    }
+}
+
 TEST(CharText, SingleBytesAndTypedText)
 {
     EXPECT_EQ(single_byte_glyph(char_mode_ascii, 'A'), 'A');

@@ -1,0 +1,45 @@
+// The whole chain as a user meets it: run_script.exe opens a file in the real
+// frame, runs a script on the script thread, prints what it printed, saves.
+#include "misc/win32_util.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string run_script(const testing_support::temp_dir& dir, const std::string& arguments)
+{
+    std::string command = "\"" + testing_support::program_folder() + "\\run_script.exe\" -ini \"" +
+                          dir.file("dovra2.ini") + "\" " + arguments;
+    std::string out = tarno::misc::run_capture_stdout(command.c_str());
+    // The program's own diagnostics after a load come first.
+    const std::string detect = "detect BIN format.\n";
+    if (out.compare(0, detect.size(), detect) == 0)
+        out.erase(0, detect.size());
+    return out;
+}
+
+} // namespace
+
+TEST(RunScript, EditsPrintsAndSaves)
+{
+    testing_support::temp_dir dir;
+    std::string bytes;
+    for (int i = 0; i < 16; ++i)
+        bytes.push_back(static_cast<char>(i));
+    testing_support::write_file(dir.file("d.bin"), bytes);
+    testing_support::write_file(dir.file("s.lua"), "print(#arg, arg[1], arg[2])\n"
+                                                   "dovra.set(0,'AB') dovra.ins(2,0x143) dovra.del(3)\n"
+                                                   "print(dovra.size()..','..dovra.get(2)..','..dovra.get(3))\n");
+    EXPECT_EQ("2\tx\ty\n16,67,3\n",
+              run_script(dir, "-save \"" + dir.file("out.bin") + "\" \"" + dir.file("d.bin") + "\" \"" +
+                                  dir.file("s.lua") + "\" x y"));
+    bytes[0] = 'A';
+    bytes[1] = 'B';
+    bytes[2] = 'C';
+    EXPECT_EQ(bytes, testing_support::read_file(dir.file("out.bin")));
+
+    EXPECT_EQ("[string \"while true do end\"]:1: interrupted!\n",
+              run_script(dir, "-stop 200 \"" + dir.file("d.bin") + "\" -e \"while true do end\""));
+}
