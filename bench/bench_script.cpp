@@ -1,0 +1,150 @@
+// Scripts: the cost of the stop hook, the dovra functions against the real frame's
+// view (reads on the script thread, edits through the UI thread) and printed output
+// through the standard-stream bridge.
+#include "bench.h"
+
+#include "../tests/support/stdio_capture.h"
+#include "app/app_resource.h"
+#include "app/main_frame.h"
+#include "app/settings_keys.h"
+#include "classlib/handle_wait.h"
+#include "classlib/resource.h"
+#include "classlib/win_app.h"
+#include "registory/settings_store.h"
+#include "script/script_run.h"
+#include "script/script_thread.h"
+#include "thread/easy_thread.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+using tarno::script::script_request;
+
+// Runs code on a script thread while this thread serves its calls; seconds.
+double run_on_script_thread(const script_request& base, const std::string& code)
+{
+    script_request r = base;
+    r.script_path.clear();
+    r.code_text = code;
+    tarno::script::script_thread worker;
+    return bench::best_seconds(1, [&] {
+        worker.start(r, nullptr);
+        WaitServingSentMessages(static_cast<HANDLE>(worker.native_handle()), INFINITE);
+        worker.join();
+    });
+}
+
+void hook_cost()
+{
+    script_request r;
+    r.code_text = "local x = 0 for i = 1, 1e7 do x = x + i end";
+    tarno::thread::easy_thread idle; // a worker that is never asked to stop
+    double bare = bench::best_seconds(3, [&] { tarno::script::script_run(r, nullptr); });
+    double hooked = bench::best_seconds(3, [&] { tarno::script::script_run(r, &idle); });
+    bench::report("Lua loop of 10^7 turns without the stop hook", bare * 1000, "ms");
+    bench::report("Lua loop of 10^7 turns with the stop hook", hooked * 1000, "ms");
+    bench::report("stop hook slow-down (at most 4)", hooked / bare, "x");
+}
+
+HWND g_target;
+int send_loop(tarno::thread::easy_thread::argument* a)
+{
+    int n = *static_cast<int*>(a->user);
+    for (int i = 0; i < n; ++i)
+        SendMessageA(g_target, WM_NULL, 0, 0);
+    return 0;
+}
+
+void dovra_functions()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string folder = std::string(temp) + "dovra_bench_script";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string data = folder + "\\data.bin", ini = folder + "\\dovra2.ini";
+    auto bytes = bench::xorshift_bytes(1 << 20, 7);
+    HANDLE f = CreateFileA(data.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+
+    CWinAppEx app;
+    auto* frame = new CMainFrame;
+    const char* argv[] = {"dovra2.exe", "-read", data.c_str()};
+    frame->m_options.parse(3, argv);
+    tarno::registory::settings_open(ini, dovra::settings_section);
+    dovra::define_settings_keys(resource_instance());
+    app.m_pMainWnd = frame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW))
+        return;
+    // Editable copy of the same bytes for the edits.
+    frame->m_wndView.m_memory.Reallocate(1 << 20, bytes.data(), 1 << 20);
+    frame->m_wndView.SetData(&frame->m_wndView.m_memory, true);
+    const script_request& base = tarno::script::shared_script_request;
+
+    const int gets = 2000000;
+    double t = run_on_script_thread(base, "local g = dovra.get for i = 1, " + std::to_string(gets) + " do g(i % 65536) end");
+    bench::report("dovra.get in a script loop (at least 10^6)", gets / t, "calls/s");
+
+    const int pieces = 4096;
+    t = run_on_script_thread(base, "local g = dovra.gets for i = 0, " + std::to_string(pieces - 1) +
+                                       " do g((i % 16) * 65536, 65536) end");
+    bench::report("dovra.gets of 64 KiB pieces (at least 200)", pieces * 65536.0 / t / 1e6, "MB/s");
+
+    const int sets = 3000;
+    t = run_on_script_thread(base, "local s = dovra.set for i = 1, " + std::to_string(sets) + " do s(i, i) end");
+    double per_set = t / sets * 1e6;
+    g_target = frame->m_hWnd;
+    int n = sets;
+    double bare = bench::best_seconds(1, [&] {
+        tarno::thread::easy_thread sender(&send_loop, &n);
+        WaitServingSentMessages(static_cast<HANDLE>(sender.native_handle()), INFINITE);
+        sender.join();
+    });
+    double per_send = bare / sets * 1e6;
+    bench::report("dovra.set of one byte", per_set, "us/call");
+    bench::report("bare cross-thread SendMessage", per_send, "us/call");
+    bench::report("dovra.set against SendMessage (at most 1.5)", per_set / per_send, "x");
+
+    frame->DestroyWindow();
+    tarno::registory::settings_close();
+    DeleteFileA(data.c_str());
+    DeleteFileA(ini.c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+void printed_output()
+{
+    script_request r;
+    // 1 MiB in lines of 1024 bytes.
+    r.code_text = "local line = string.rep('x', 1023) for i = 1, 1024 do print(line) end";
+    std::string out;
+    double t = bench::best_seconds(1, [&] {
+        testing_support::stdio_capture capture;
+        tarno::script::script_thread worker;
+        worker.start(r, nullptr);
+        // Until every byte is in the window-side queue.
+        size_t got = 0;
+        tarno::bridge::chunk_queue::chunk c;
+        while (got < (1u << 20)) {
+            while (capture.window_side().pop_output(c))
+                got += c.size();
+            Sleep(1);
+        }
+        worker.join();
+        out.resize(got);
+    });
+    bench::report("1 MiB printed by a script into the queue (at least 250)", out.size() / t / 1000, "KB/s");
+}
+
+} // namespace
+
+BENCHMARK("script")
+{
+    hook_cost();
+    dovra_functions();
+    printed_output();
+}

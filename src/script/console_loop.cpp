@@ -1,0 +1,86 @@
+#include "script/console_loop.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "script/console_line.h"
+
+namespace tarno {
+namespace script {
+
+namespace {
+
+void print(const std::string& text)
+{
+    if (console_host* host = current_console_host())
+        host->print(text);
+    else
+        std::fputs(text.c_str(), stdout);
+}
+
+bool busy()
+{
+    console_host* host = current_console_host();
+    return host && host->busy();
+}
+
+// Waits while a script owns standard input; false when the thread is to stop.
+bool wait_while_busy(thread::easy_thread* thread, bool& waited)
+{
+    while (busy()) {
+        waited = true;
+        if (thread->interruption_requested()) return false;
+        Sleep(20);
+    }
+    return !thread->interruption_requested();
+}
+
+} // namespace
+
+int console_loop(thread::easy_thread* thread, const console_command* table)
+{
+    if (!thread) return -1;
+    std::string buffer;
+    console_line_editor editor;
+    for (;;) {
+        bool waited = false;
+        if (!wait_while_busy(thread, waited)) return 0;
+        print(std::string(console_prompt) + buffer);
+        console_read_result r = console_read_more;
+        while (r == console_read_more) {
+            int c = std::fgetc(stdin);
+            if (c == EOF) {
+                // Standard input was replaced (a script started or stopped): read
+                // on from the new pipe, once the script is done with it.
+                if (thread->interruption_requested()) return 0;
+                std::clearerr(stdin);
+                waited = false;
+                if (!wait_while_busy(thread, waited)) return 0;
+                if (waited) print(std::string(console_prompt) + buffer);
+                else Sleep(20);
+                continue;
+            }
+            std::string echo;
+            r = editor.feed(c, buffer, echo);
+            if (!echo.empty()) print(echo);
+        }
+        if (r == console_read_recalled) continue;
+        if (thread->interruption_requested()) return 0;
+        std::string line = buffer.substr(0, buffer.find('\r'));
+        line = line.substr(0, line.find('\n'));
+        if (!line.empty() && line != console_prompt) {
+            console_history_add(line);
+            console_dispatch(table, line.c_str());
+        }
+        buffer.clear();
+    }
+}
+
+int console_thread_proc(thread::easy_thread::argument* arg)
+{
+    return console_loop(arg->owner, static_cast<const console_command*>(arg->user));
+}
+
+} // namespace script
+} // namespace tarno
