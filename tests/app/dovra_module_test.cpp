@@ -184,3 +184,12 @@ TEST_F(DovraModuleTest, StartGetsThroughWhileAScriptMovesTheCursorInALoop)
     std::string out = capture.finish();
     EXPECT_NE(std::string::npos, out.find("interrupted!\nnext\n")) << out;
 }
+
+TEST_F(DovraModuleTest, AStructDefinitionNobodyTakesIsStillForgotten)
+{
+    open_bytes(sixteen());
+    // No receiver: the frame does not take it, and it is gone all the same.
+    EXPECT_EQ("false\tfalse\t0\n",
+              run_script_on_ui("local h = dovra.struct_create('S') local a = dovra.struct_close(h) "
+                               "print(a, dovra.struct_close(h), dovra.struct_add_member(h, 'BYTE,x'))"));
+}

@@ -95,3 +95,38 @@ TEST_F(MainFrameTest, SavingTheMarkedRangesAfterAnInsertKeepsEveryByte)
     EXPECT_EQ(mark->Last(), 0x18000u);
     EXPECT_EQ(mark->First(), 0x8000u);
 }
+
+TEST_F(MainFrameTest, WhatIsTypedOverAWholeMarkTakesItsPlace)
+{
+    std::string path = dir.file("small.mot");
+    write_file(path, "S107001001020304DE\r\nS9030000FC\r\n"); // 01 02 03 04 at 0x10
+    answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the loaded range */};
+    open({path});
+    ASSERT_TRUE(view().SetSelection(0x10, 0x13));
+    view().SendMessage(WM_CHAR, 'A');
+    view().SendMessage(WM_CHAR, 'B');
+
+    std::string hex = dir.file("small.hex");
+    prompt->answers = {dovra::answer_yes /* only the marked ranges */};
+    ASSERT_TRUE(view().SaveByKind(hex, dovra::file_kind_intel_hex));
+    tarno::xdata::XDtMem memory(0x100000);
+    tarno::xdata::XDtMap mapped;
+    recording_prompt quiet;
+    dovra::data_file_reader reader(memory, mapped, quiet);
+    dovra::loaded_data loaded;
+    ASSERT_TRUE(reader.ReadIntelHexFile(hex.c_str(), true, loaded));
+    ASSERT_EQ(loaded.ranges.size(), 1u);
+    EXPECT_EQ(loaded.ranges[0].first, 0x10u);
+    EXPECT_EQ(loaded.ranges[0].last, 0x10u);
+    EXPECT_EQ(memory.GetData()[0x10], 0xAB);
+
+    // Undo brings the four bytes and their mark back.
+    view().OnEditUndo();
+    view().OnEditUndo();
+    ASSERT_EQ(view().CountHighlights(tarno::mfc::dovra_wnd::HIGHLIGHT_USER_MARK), 1u);
+    for (const auto* h : view().m_highlights)
+        if (h->kind == tarno::mfc::dovra_wnd::HIGHLIGHT_USER_MARK) {
+            EXPECT_EQ(h->First(), 0x10u);
+            EXPECT_EQ(h->Last(), 0x13u);
+        }
+}

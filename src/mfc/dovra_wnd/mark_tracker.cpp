@@ -71,6 +71,8 @@ void mark_tracker::Follow(std::vector<highlight_range*>& list, const xdata::data
     const bool journalled = change.first_record != 0;
     if (journalled) Prune(journal);
     const bool grow = typing_ && cause == xdata::change_cause::edit;
+    const bool takes_place = grow && change.removed == 0 && change.position == typed_over_at_;
+    if (!takes_place) typed_over_.clear();
     // One pass that keeps the survivors in order: a comparison may leave a great many.
     size_t kept_count = 0;
     bool parked = false;
@@ -81,10 +83,11 @@ void mark_tracker::Follow(std::vector<highlight_range*>& list, const xdata::data
             unsigned na = a, nb = b;
             const bool kept = span_after_change(na, nb, change, grow);
             if (journalled && !(kept && moves_back_alone(a, b, na, nb, change)))
-                notes_.push_back({change.first_record, change.last_record, h, kept_count, a, b, kept, na, nb});
+                notes_.push_back({change.first_record, change.last_record, h, kept_count, a, b, true, kept, na, nb});
             if (!kept) {
                 parked_.insert(h);
                 parked = true;
+                if (grow) typed_over_.push_back({h, kept_count});
                 continue;
             }
             h->start = na;
@@ -93,7 +96,32 @@ void mark_tracker::Follow(std::vector<highlight_range*>& list, const xdata::data
         list[kept_count++] = h;
     }
     list.resize(kept_count);
+    if (takes_place) TakeTypedPlace(list, change);
+    typed_over_at_ = change.position;
     if (parked) Collect();
+}
+
+void mark_tracker::TakeTypedPlace(std::vector<highlight_range*>& list, const xdata::data_change& change)
+{
+    // What was typed over a selection stands where the marks it covered stood.
+    std::vector<const note*> back;
+    std::vector<note> placed;
+    for (const auto& gone : typed_over_) {
+        highlight_range* h = gone.first;
+        if (!parked_.count(h)) continue;
+        const unsigned first = change.position, last = change.position + change.inserted - 1;
+        if (change.first_record)
+            notes_.push_back({change.first_record, change.last_record, h, gone.second, h->First(), h->Last(), false,
+                              true, first, last});
+        placed.push_back({0, 0, h, gone.second, 0, 0, false, true, first, last});
+    }
+    typed_over_.clear();
+    for (const note& n : placed) {
+        n.mark->start = n.after_first;
+        n.mark->end = n.mark->previous_end = n.after_last;
+        back.push_back(&n);
+    }
+    if (!back.empty()) Unpark(list, back);
 }
 
 void mark_tracker::Applied(std::vector<highlight_range*>& list, xdata::change_cause cause, unsigned long long record)
@@ -102,10 +130,19 @@ void mark_tracker::Applied(std::vector<highlight_range*>& list, xdata::change_ca
         auto from = std::lower_bound(notes_.begin(), notes_.end(), record,
                                      [](const note& n, unsigned long long r) { return n.first_record < r; });
         std::vector<const note*> back;
+        std::unordered_set<highlight_range*> out;
         for (auto n = from; n != notes_.end() && n->first_record == record; ++n) {
             n->mark->start = n->before_first;
             n->mark->end = n->mark->previous_end = n->before_last;
-            if (parked_.count(n->mark)) back.push_back(&*n);
+            if (!n->listed)
+                out.insert(n->mark);
+            else if (parked_.count(n->mark))
+                back.push_back(&*n);
+        }
+        if (!out.empty()) {
+            list.erase(std::remove_if(list.begin(), list.end(), [&](highlight_range* h) { return out.count(h) != 0; }),
+                       list.end());
+            parked_.insert(out.begin(), out.end());
         }
         if (!back.empty()) Unpark(list, back);
     } else if (cause == xdata::change_cause::redo) {

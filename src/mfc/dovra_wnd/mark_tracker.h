@@ -37,11 +37,16 @@ public:
     mark_tracker& operator=(const mark_tracker&) = delete;
 
     // While one lives, inserts come from the user typing or pasting at the cursor:
-    // they grow a range at either edge.
+    // they grow a range at either edge, and what is typed over a selection takes the
+    // place of the marks the selection covered whole.
     class typing {
     public:
         explicit typing(mark_tracker& tracker) : tracker_(tracker), was_(tracker.typing_) { tracker.typing_ = true; }
-        ~typing() { tracker_.typing_ = was_; }
+        ~typing()
+        {
+            tracker_.typing_ = was_;
+            tracker_.typed_over_.clear();
+        }
         typing(const typing&) = delete;
         typing& operator=(const typing&) = delete;
 
@@ -69,18 +74,24 @@ private:
         highlight_range* mark;
         size_t index;          // where it stood among the records the change kept
         unsigned before_first, before_last;
+        bool listed;           // false: it was out of the list before the change
         bool kept;             // false: the change took all its bytes
         unsigned after_first, after_last;
     };
     void Prune(const xdata::undo_history& journal);
     // Deletes the parked records no note names any more.
     void Collect();
+    // Typing right after a delete that took marks whole: they cover the new bytes.
+    void TakeTypedPlace(std::vector<highlight_range*>& list, const xdata::data_change& change);
     // Puts parked records back at their places, in one pass over the list.
     void Unpark(std::vector<highlight_range*>& list, std::vector<const note*>& back);
 
     std::vector<note> notes_;                       // in the order of their records
     std::unordered_set<highlight_range*> parked_;   // out of the list, kept for undo
     bool typing_ = false;
+    // While typing: the marks the last delete took whole, and where it was.
+    std::vector<std::pair<highlight_range*, size_t>> typed_over_;
+    unsigned typed_over_at_ = 0;
 };
 
 } // namespace dovra_wnd

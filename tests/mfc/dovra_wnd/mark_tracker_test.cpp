@@ -150,6 +150,12 @@ TEST(MarkTracker, UndoAndRedoPutMarksBackExactly)
             mark_tracker::typing typed(b.tracker);               // typed right after a mark
             b.data.InsertByte(0x1E, 0x77, true);
         },
+        [&] {
+            mark_tracker::typing typed(b.tracker);               // typed over a whole mark
+            tarno::xdata::undo_group step(b.data);
+            b.data.DeleteRange(0x2D, 0x2F, true);
+            b.data.InsertBuffer(0x2D, two, 2, true);
+        },
     };
     for (auto& edit : edits) {
         edit();
@@ -161,6 +167,7 @@ TEST(MarkTracker, UndoAndRedoPutMarksBackExactly)
     EXPECT_EQ(states[4], "10-12 E-1C 2B-2E 8-8");        // the replacement stays in the mark
     EXPECT_EQ(states[6], "10-12 F-1D 2C-2E 8-8");        // an insert right after a mark is not its own
     EXPECT_EQ(states[7], "10-12 F-1E 2D-2F 8-8");        // unless typed there
+    EXPECT_EQ(states[8], "10-12 F-1E 2D-2E 8-8");        // what is typed over it takes its place
     for (size_t k = states.size() - 1; k > 0; --k) {
         ASSERT_TRUE(b.data.Undo());
         EXPECT_EQ(b.ranges(), states[k - 1]) << "undo of edit " << k;
@@ -172,7 +179,7 @@ TEST(MarkTracker, UndoAndRedoPutMarksBackExactly)
     // A new edit after undo drops what redo would have done; the marks follow it.
     ASSERT_TRUE(b.data.Undo());
     b.data.DeleteByte(0, true);
-    EXPECT_EQ(b.ranges(), "10-12 E-1C 2B-2D 8-8");
+    EXPECT_EQ(b.ranges(), "10-12 E-1D 2C-2E 8-8");
     ASSERT_TRUE(b.data.Undo());
-    EXPECT_EQ(b.ranges(), states[6]);
+    EXPECT_EQ(b.ranges(), states[7]);
 }
