@@ -38,6 +38,15 @@ std::string srecord_of_64k_at_8000()
     return text + "S804000000FB\r\n";
 }
 
+// Reads an Intel HEX file the way the program does.
+bool read_intel_hex(const std::string& path, tarno::xdata::XDtMem& memory, dovra::loaded_data& loaded)
+{
+    tarno::xdata::XDtMap mapped;
+    recording_prompt quiet;
+    dovra::data_file_reader reader(memory, mapped, quiet);
+    return reader.ReadIntelHexFile(path.c_str(), true, loaded);
+}
+
 } // namespace
 
 TEST_F(MainFrameTest, SavingTheMarkedRangesAfterAnInsertKeepsEveryByte)
@@ -69,11 +78,8 @@ TEST_F(MainFrameTest, SavingTheMarkedRangesAfterAnInsertKeepsEveryByte)
         expected.push_back(pattern_byte(i));
     }
     tarno::xdata::XDtMem memory(0x100000);
-    tarno::xdata::XDtMap mapped;
-    recording_prompt quiet;
-    dovra::data_file_reader reader(memory, mapped, quiet);
     dovra::loaded_data loaded;
-    ASSERT_TRUE(reader.ReadIntelHexFile(hex.c_str(), true, loaded));
+    ASSERT_TRUE(read_intel_hex(hex, memory, loaded));
     ASSERT_EQ(loaded.ranges.size(), 1u);
     EXPECT_EQ(loaded.ranges[0].first, 0x8000u);
     EXPECT_EQ(loaded.ranges[0].last, 0x18000u); // 65,537 bytes
@@ -110,11 +116,8 @@ TEST_F(MainFrameTest, WhatIsTypedOverAWholeMarkTakesItsPlace)
     prompt->answers = {dovra::answer_yes /* only the marked ranges */};
     ASSERT_TRUE(view().SaveByKind(hex, dovra::file_kind_intel_hex));
     tarno::xdata::XDtMem memory(0x100000);
-    tarno::xdata::XDtMap mapped;
-    recording_prompt quiet;
-    dovra::data_file_reader reader(memory, mapped, quiet);
     dovra::loaded_data loaded;
-    ASSERT_TRUE(reader.ReadIntelHexFile(hex.c_str(), true, loaded));
+    ASSERT_TRUE(read_intel_hex(hex, memory, loaded));
     ASSERT_EQ(loaded.ranges.size(), 1u);
     EXPECT_EQ(loaded.ranges[0].first, 0x10u);
     EXPECT_EQ(loaded.ranges[0].last, 0x10u);

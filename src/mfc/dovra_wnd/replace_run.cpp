@@ -43,6 +43,8 @@ bool overwrite_in_place(xdata::XDtEdit& data, unsigned position, const xdata::XD
     if (!memory || !memory->GetBuffer() || !replacement.GetData() || n > memory->GetSize() ||
         position > memory->GetSize() - n)
         return false;
+    // Written straight into the buffer: readers on other threads wait as for any change.
+    xdata::change_scope guard(memory->GetChangeLock());
     unsigned char* target = memory->GetBuffer() + position;
     const unsigned long long records_before = memory->GetUndoHistory().last_serial();
     if (memory->undo_enabled) {

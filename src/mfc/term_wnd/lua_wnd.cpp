@@ -1,0 +1,211 @@
+#include "mfc/term_wnd/lua_wnd.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "classlib/cmd_ui.h"
+#include "mfc/lua_sub_control/dlg_lua_select.h"
+#include "mfc/lua_sub_control/wui_module.h"
+#include "mfc/term_wnd/term_wnd_resource.h"
+#include "misc/win32_util.h"
+
+namespace tarno {
+namespace mfc {
+namespace term_wnd {
+
+CLuaWndEx* g_command_console = nullptr;
+
+// ---- CLuaWnd ----
+
+BEGIN_MESSAGE_MAP(CLuaWnd, CCuiWnd)
+    ON_MESSAGE(script::WM_SCRIPT_END, OnScriptEnd)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CLuaWnd::~CLuaWnd()
+{
+    if (m_worker.is_running()) m_worker.stop_serving(true);
+}
+
+void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
+{
+    if (!StartStdioPump()) {
+        m_busy = false;
+        return;
+    }
+    if (m_worker.is_running()) m_worker.stop_serving(false);
+    // A fresh standard input: a script (or the console) waiting on the old one
+    // gets end of input; the new run reads what is typed from now on.
+    m_stdio.reopen();
+    m_stdio.open();
+    m_print_end = print_end;
+    m_busy = true;
+    m_run = m_worker.start(request, m_hWnd);
+}
+
+void CLuaWnd::StopScript()
+{
+    if (!m_worker.is_running()) return;
+    m_worker.stop_serving(false);
+    m_stdio.reopen();
+    m_busy = false;
+}
+
+LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
+{
+    // The end of an earlier run, already stopped and joined, changes nothing.
+    if (static_cast<unsigned>(run) != m_run) return 0;
+    m_worker.join();
+    m_busy = false;
+    m_run = 0;
+    if (m_print_end) std::printf("script end.\n");
+    return 0;
+}
+
+void CLuaWnd::Stop()
+{
+    if (m_worker.is_running()) m_worker.stop_serving(true);
+    m_busy = false;
+    CCuiWnd::Stop();
+}
+
+void CLuaWnd::OnDestroy()
+{
+    if (m_worker.is_running()) m_worker.stop_serving(true);
+    CTermWnd::OnDestroy();
+}
+
+// ---- CLuaWndEx ----
+
+BEGIN_MESSAGE_MAP(CLuaWndEx, CLuaWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_CONSOLE_RUN, OnConsoleRun)
+    ON_COMMAND(ID_LUA_CLEAR, OnClear)
+    ON_COMMAND(ID_LUA_SETTINGS, OnSettings)
+    ON_COMMAND(ID_LUA_RUN, OnRun)
+    ON_UPDATE_COMMAND_UI(ID_LUA_RUN, OnUpdateRun)
+    ON_COMMAND(ID_LUA_STOP, OnStop)
+    ON_UPDATE_COMMAND_UI(ID_LUA_STOP, OnUpdateStop)
+END_MESSAGE_MAP()
+
+CLuaWndEx::~CLuaWndEx()
+{
+    if (script::current_console_host() == this) script::set_console_host(nullptr);
+    if (g_command_console == this) g_command_console = nullptr;
+}
+
+void CLuaWndEx::SetScriptRequest(script::script_request* request)
+{
+    m_request = request;
+    m_table = script::console_commands;
+    if (request) request->modules.push_back(lua_sub_control::wui_module());
+}
+
+void CLuaWndEx::RunScriptFile(const std::string& path, const std::string& arguments)
+{
+    if (!m_request) return;
+    m_request->script_path = path;
+    m_request->argument = arguments;
+    m_request->code_text.clear();
+    StartScript(*m_request, true);
+}
+
+void CLuaWndEx::Clear()
+{
+    m_term.clear();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+}
+
+int CLuaWndEx::OnCreate(LPCREATESTRUCTA create)
+{
+    create->dwExStyle |= WS_EX_CLIENTEDGE;
+    if (CTermWnd::OnCreate(create) == -1) return -1;
+    script::set_console_host(this);
+    StartConsole(m_table ? m_table : script::console_commands);
+    return 0;
+}
+
+void CLuaWndEx::OnDestroy()
+{
+    CLuaWnd::OnDestroy();
+    if (script::current_console_host() == this) script::set_console_host(nullptr);
+}
+
+LRESULT CLuaWndEx::OnConsoleRun(WPARAM, LPARAM lp)
+{
+    std::unique_ptr<script::console_run> run(reinterpret_cast<script::console_run*>(lp));
+    if (!run || !m_request) {
+        m_busy = false;
+        return 0;
+    }
+    if (run->set_request) {
+        m_request->script_path = run->script_path;
+        m_request->argument = run->argument;
+        m_request->code_text.clear();
+        StartScript(*m_request, run->print_end);
+    } else {
+        // The shared request keeps the path and arguments Run and the slots use.
+        script::script_request code = *m_request;
+        code.script_path.clear();
+        code.code_text = run->code_text;
+        StartScript(code, run->print_end);
+    }
+    return 0;
+}
+
+void CLuaWndEx::OnClear() { Clear(); }
+
+void CLuaWndEx::OnSettings()
+{
+    if (!m_request) return;
+    lua_sub_control::CDlgLuaSelect dialog(this);
+    dialog.m_request.script_path = m_request->script_path;
+    dialog.m_request.argument = m_request->argument;
+    if (dialog.DoModal() != IDOK) return;
+    m_request->script_path = dialog.m_request.script_path;
+    m_request->argument = dialog.m_request.argument;
+}
+
+void CLuaWndEx::OnRun()
+{
+    if (m_request && !m_request->script_path.empty() && !ScriptRunning()) StartScript(*m_request, true);
+}
+
+void CLuaWndEx::OnUpdateRun(CCmdUI* ui) { ui->Enable(!ScriptRunning()); }
+
+void CLuaWndEx::OnStop() { StopScript(); }
+
+void CLuaWndEx::OnUpdateStop(CCmdUI* ui) { ui->Enable(ScriptRunning()); }
+
+// ---- Console thread side ----
+
+void CLuaWndEx::print(const std::string& text) { std::fputs(text.c_str(), stdout); }
+
+std::string CLuaWndEx::run_command(const std::string& command_line)
+{
+    // A stop of the console gives up the command; it runs on by itself.
+    misc::capture_stop stop{};
+    stop.stop = [](void* console) { return static_cast<thread::easy_thread*>(console)->stop_requested(); };
+    stop.context = &m_console;
+    stop.abandon = [](HANDLE output, HANDLE process) {
+        CloseHandle(output);
+        CloseHandle(process);
+    };
+    bool stopped = false;
+    return misc::run_capture_stdout(command_line.c_str(), stop, stopped);
+}
+
+void CLuaWndEx::run_script(const script::console_run& run)
+{
+    m_busy = true;
+    auto* order = new script::console_run(run);
+    if (!PostMessage(WM_CONSOLE_RUN, 0, reinterpret_cast<LPARAM>(order))) {
+        delete order;
+        m_busy = false;
+    }
+}
+
+} // namespace term_wnd
+} // namespace mfc
+} // namespace tarno

@@ -1,0 +1,209 @@
+#include "mfc/term_wnd/lua_wnd.h"
+#include "mfc/term_wnd/term_wnd.h"
+#include "mfc/term_wnd/term_wnd_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "classlib/cmd_ui.h"
+#include "classlib/test_host.h"
+#include "misc/win32_util.h"
+#include "script/console_line.h"
+#include "test_support.h"
+
+using namespace tarno::mfc::term_wnd;
+
+namespace {
+
+// A terminal whose typed bytes can be read back from its input queue.
+class probe_term : public CTermWnd {
+public:
+    using CTermWnd::SendInput;
+    void give_input() { StartPump(&sink); }
+    std::string typed()
+    {
+        std::string out;
+        char buffer[4096];
+        size_t n;
+        while ((n = m_store.read(buffer, sizeof buffer)) > 0) out.append(buffer, n);
+        return out;
+    }
+    // The pump is not run: bytes stay in the input queue for the test.
+    struct null_end : tarno::bridge::operation_base {
+        bool open() override { return true; }
+        bool close() override { return true; }
+        size_t read(void*, size_t) override { return 0; }
+        size_t write(const void*, size_t n) override { return n; }
+    } sink;
+    void no_pump() { m_pump.stop(); }
+};
+
+std::string screen_row(CTermWnd& t, int r)
+{
+    std::string s;
+    for (char16_t c : t.Emulator().row_text(r)) s += c < 0x80 ? static_cast<char>(c) : '?';
+    return s;
+}
+
+bool copy_enabled(CTermWnd& t)
+{
+    CCmdUI ui;
+    ui.m_nID = ID_TERM_COPY;
+    ui.DoUpdate(&t, false);
+    return ui.m_bEnabled;
+}
+
+// Pumps messages until the condition holds or about five seconds pass.
+template <typename F>
+bool wait_for(F done)
+{
+    for (int i = 0; i < 500 && !done(); ++i) {
+        testing_support::pump_messages();
+        Sleep(10);
+    }
+    return done();
+}
+
+} // namespace
+
+TEST(TermWnd, OutputWaitsUntilSizedAndKeepsItsOrder)
+{
+    probe_term t;
+    // Before the window exists nothing is sized: output waits.
+    t.Output("ab", 2);
+    t.Printf("%d-%s", 12, "x");
+    EXPECT_EQ(t.PendingSize(), 6u);
+    CTestHost host;
+    ASSERT_TRUE(host.CreateHost(400, 200));
+    ASSERT_TRUE(t.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 400, 200), &host, 1));
+    t.Output("c", 1); // behind the waiting output, never before it
+    EXPECT_EQ(t.PendingSize(), 7u);
+    t.SendMessage(WM_TIMER, 0);
+    EXPECT_EQ(t.PendingSize(), 0u);
+    EXPECT_EQ(screen_row(t, 0), "ab12-xc");
+    t.DestroyWindow();
+}
+
+TEST(TermWnd, KeysTypingAndTheClipboard)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.CreateHost(400, 200));
+    probe_term t;
+    ASSERT_TRUE(t.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 400, 200), &host, 1));
+    // Without an input endpoint typing and pasting do nothing.
+    t.SendMessage(WM_CHAR, 'a');
+    EXPECT_EQ(screen_row(t, 0), "");
+
+    t.give_input();
+    t.no_pump();
+    struct Case {
+        UINT message;
+        WPARAM key;
+        std::string sent, shown;
+    } cases[] = {
+        {WM_CHAR, 'a', "a", "a"},
+        {WM_CHAR, '\r', "\r\n", ""},           // Enter sends CR LF
+        {WM_KEYDOWN, VK_LEFT, "\x1B[D", ""},   // arrows are sent, not shown
+        {WM_KEYDOWN, VK_UP, "\x1B[A", ""},
+        {WM_KEYDOWN, VK_RIGHT, "\x1B[C", ""},
+        {WM_KEYDOWN, VK_DOWN, "\x1B[B", ""},
+    };
+    for (const Case& c : cases) {
+        t.Emulator().clear();
+        t.SendMessage(c.message, c.key);
+        EXPECT_EQ(t.typed(), c.sent) << c.key;
+        EXPECT_EQ(screen_row(t, 0), c.shown) << c.key;
+    }
+    // A double-byte character arrives in two messages and is sent as one.
+    t.SendMessage(WM_CHAR, 0x82);
+    EXPECT_EQ(t.typed(), "");
+    t.SendMessage(WM_CHAR, 0xA0);
+    EXPECT_EQ(t.typed(), "\x82\xA0");
+
+    // Selection by dragging; a click without moving clears it and Copy is off.
+    t.Emulator().clear();
+    t.Output("hello", 5);
+    int w = t.Emulator().cell_pixel_width(), h = t.Emulator().cell_pixel_height();
+    int ox = t.Emulator().origin_x(), oy = t.Emulator().origin_y();
+    t.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ox + 1, oy + h / 2));
+    t.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ox + 2 * w + 1, oy + h / 2));
+    t.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ox + 2 * w + 1, oy + h / 2));
+    EXPECT_TRUE(t.SelectionShown());
+    EXPECT_TRUE(copy_enabled(t));
+    t.SendMessage(WM_COMMAND, ID_TERM_COPY);
+    ASSERT_TRUE(OpenClipboard(t));
+    std::string clip;
+    ASSERT_TRUE(tarno::misc::clipboard_get_text(clip));
+    EXPECT_EQ(clip, "hel");
+    // Paste sends the clipboard text to the input and shows it.
+    t.SendMessage(WM_COMMAND, ID_TERM_PASTE);
+    EXPECT_EQ(t.typed(), "hel");
+    t.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ox + 1, oy + 1));
+    t.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ox + 1, oy + 1));
+    EXPECT_FALSE(t.SelectionShown());
+    EXPECT_FALSE(copy_enabled(t));
+    t.SendMessage(WM_COMMAND, ID_TERM_SELECT_ALL);
+    EXPECT_TRUE(copy_enabled(t));
+    t.DestroyWindow();
+}
+
+TEST(TermWnd, ReplacesTheDialogItem)
+{
+    CTestHost host;
+    ASSERT_TRUE(host.CreateHost(400, 200));
+    CTermWnd none;
+    EXPECT_FALSE(none.CreateOnDlgItem(&host));
+    HWND item = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 10, 20, 200, 100, host, (HMENU)1019, nullptr, nullptr);
+    ASSERT_TRUE(item);
+    CTermWnd t;
+    ASSERT_TRUE(t.CreateOnDlgItem(&host));
+    EXPECT_FALSE(IsWindow(item));
+    EXPECT_EQ(GetDlgItem(host, 1019), t.GetSafeHwnd());
+    char name[32];
+    GetClassNameA(t, name, sizeof name);
+    EXPECT_STREQ(name, "term#Control");
+    t.Printf("CRC-32 = %08X\n", 0xCBF43926u);
+    EXPECT_EQ(screen_row(t, 0), "CRC-32 = CBF43926");
+    t.DestroyWindow();
+}
+
+TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
+{
+    tarno::script::script_request request;
+    CTestHost host;
+    ASSERT_TRUE(host.CreateHost(640, 300));
+    {
+        CLuaWndEx console;
+        console.SetScriptRequest(&request);
+        request.script_path = "keep.lua";
+        ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
+        auto screen = [&] {
+            std::string s;
+            for (int r = 0; r < console.Emulator().rows(); ++r) s += screen_row(console, r) + "\n";
+            return s;
+        };
+        auto type = [&](const std::string& text) {
+            for (char c : text) console.SendMessage(WM_CHAR, static_cast<unsigned char>(c));
+        };
+        // The prompt (its blank is trailing, so not in the row's text).
+        ASSERT_TRUE(wait_for([&] { return screen().rfind(">", 0) == 0; })) << screen();
+        type("calc 1 + 2\r");
+        EXPECT_TRUE(wait_for([&] { return screen().find("= 0x3(H) 3(D) 03(O)") != std::string::npos; })) << screen();
+        type("exe print(6*7)\r");
+        EXPECT_TRUE(wait_for([&] { return screen().find("\n42\n") != std::string::npos; })) << screen();
+        EXPECT_EQ(request.script_path, "keep.lua"); // a code run keeps the path of Run
+        // An endless script stops on the stop command, with its messages.
+        type("exe while true do end\r");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_FALSE(console.ScriptRunning());
+        EXPECT_TRUE(wait_for([&] { return screen().find("interrupted!") != std::string::npos; })) << screen();
+        // The console takes the next command.
+        type("nosuch\r");
+        EXPECT_TRUE(wait_for([&] { return screen().find("nosuch: Invalid command.") != std::string::npos; }))
+            << screen();
+        console.DestroyWindow();
+    }
+    tarno::script::console_history_clear();
+}
