@@ -42,6 +42,15 @@ int script_thread::script_thread_proc(argument* arg)
     return 0;
 }
 
+bool script_thread::end_run(unsigned id)
+{
+    if (id != run_id_ || !is_running())
+        return false;
+    // Posting the end is the worker's last act: the join is immediate.
+    join();
+    return true;
+}
+
 void script_thread::cancel_dialogs()
 {
     if (thread_id_ && !has_finished())

@@ -24,6 +24,10 @@ public:
     // are ended as cancelled first (closing the program); otherwise a script in a
     // dialog ends once the user closes it. False when no run was held.
     bool stop_serving(bool cancel_dialogs);
+    // The window's WM_SCRIPT_END handler: joins the run when id (the message's
+    // wParam) is the latest run's; the end of an earlier run changes nothing.
+    // True when the run was joined.
+    bool end_run(unsigned id);
     // Ends the dialogs shown on the script thread as cancelled.
     void cancel_dialogs();
 

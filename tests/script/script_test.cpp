@@ -231,8 +231,12 @@ TEST(ScriptThread, EachRunEndsWithItsOwnId)
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, w.hwnd, WM_SCRIPT_END, WM_SCRIPT_END, PM_REMOVE));
     EXPECT_EQ(first, msg.wParam);
+    // The stale end neither joins nor stops the second run.
+    EXPECT_FALSE(worker.end_run(static_cast<unsigned>(msg.wParam)));
+    EXPECT_TRUE(worker.is_running());
     EXPECT_TRUE(w.wait_end(second));
-    worker.join();
+    EXPECT_TRUE(worker.end_run(second));
+    EXPECT_FALSE(worker.is_running());
     EXPECT_EQ("one\n", capture.finish());
 }
 
