@@ -121,6 +121,8 @@ TEST(ScriptRun, OutputOfCodeTexts)
         {"local x = t.table() print(x[5], x[6], x[7], x[8], x[9])", "", "0\t10\t20\t0\tnil\n"},
         {"local x = t.strings() print(#x, x[1], x[2])", "", "2\ta\tbc\n"},
         {"", "", ""},
+        // os.exit ends the script, never the program.
+        {"print('a') os.exit(1) print('b')", "", "a\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, run_captured(code(c.code, c.argument))) << c.code;
