@@ -272,3 +272,21 @@ TEST(ScriptThread, StoppingAScriptThatWaitsForTheUiThreadGetsThrough)
     std::string out = capture.finish();
     EXPECT_NE(std::string::npos, out.find("interrupted!\nnext\n")) << out;
 }
+
+TEST(ScriptThread, DestroyingAWorkerStopsItsRunWithoutDeadlock)
+{
+    end_window w;
+    g_ui_window = w.hwnd;
+    stdio_capture capture;
+    DWORD start;
+    {
+        script_thread worker;
+        script_request r = code("while true do t.send() end");
+        r.modules.push_back({"t", t_send_functions});
+        worker.start(r, w.hwnd);
+        Sleep(100);
+        start = GetTickCount();
+    }
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_NE(std::string::npos, capture.finish().find("interrupted!"));
+}
