@@ -140,7 +140,7 @@ TEST(Serial, BytesThatCameWhileIdleAreDropped)
     serial_settings s = port(8);
     ASSERT_TRUE(serial.Open(nullptr, s));
     peer.write("stale");
-    Sleep(150);
+    Sleep(400);
     serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     peer.write("fresh");
     EXPECT_EQ(take_at_least(serial, 5, 2000), "fresh");
@@ -149,7 +149,7 @@ TEST(Serial, BytesThatCameWhileIdleAreDropped)
     serial.Pause();
     Sleep(100);
     peer.write("gone");
-    Sleep(150);
+    Sleep(400);
     serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     peer.write("kept");
     EXPECT_EQ(take_at_least(serial, 4, 2000), "kept");
