@@ -88,6 +88,23 @@ TEST(ProgramRun, FirstStartWritesEveryKeyAndThePlacementAtExit)
     EXPECT_NE(text.find("\nWinHeight=480"), std::string::npos) << text;
 }
 
+TEST(ProgramRun, TheScriptNameAndArgumentsSurviveARun)
+{
+    temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    testing_support::write_file(ini, "[dovra\\Option]\r\nScriptName=C:\\scripts\\a.lua\r\nScriptArg=x  y\r\n");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program(" -ini \"" + ini + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string text = read_file(ini);
+    EXPECT_NE(text.find("\nScriptName=C:\\scripts\\a.lua\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nScriptArg=x  y\r\n"), std::string::npos) << text;
+}
+
 namespace {
 
 // The frames of every running instance whose title names a file of the folder.
