@@ -54,8 +54,6 @@ void CRomData::FreeRecord()
     line_length_ = 0;
 }
 
-
-
 uint32_t CRomData::decode_bytes(size_t position, uint32_t count)
 {
     if (decoded_.size() < count)
