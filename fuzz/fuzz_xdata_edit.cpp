@@ -2,7 +2,8 @@
 // every call the two must agree; undoing everything must give the start back and
 // redoing everything the end. Edits are grouped into steps by nested group scopes,
 // and the model keeps the data after each step: one undo or redo must land exactly
-// on the neighbouring step.
+// on the neighbouring step. The moves the buffer reports, applied to its size, must
+// always give its size.
 #include "xdata/undo_group.h"
 #include "xdata/xdt_mem.h"
 #include <cstdint>
@@ -40,9 +41,29 @@ struct reader {
     }
 };
 
+// Follows the size through the reported moves alone.
+struct size_watch : tarno::xdata::change_observer {
+    unsigned long long size = 0;
+    void OnDataChanged(const tarno::xdata::data_change& c, tarno::xdata::change_cause cause) override
+    {
+        if (c.position > size || c.removed > size - c.position || c.first_record > c.last_record ||
+            (cause != tarno::xdata::change_cause::edit && c.first_record != 0))
+            std::abort();
+        size = size - c.removed + c.inserted;
+    }
+    void OnRecordApplied(tarno::xdata::change_cause, unsigned long long record) override
+    {
+        if (record == 0)
+            std::abort();
+    }
+};
+size_watch* watch = nullptr;
+
 void check(const XDtMem& m, const bytes& model)
 {
     if (m.GetSize() != model.size() || m.GetSize() > m.GetCapacity())
+        std::abort();
+    if (watch && watch->size != m.GetSize())
         std::abort();
     if (!model.empty() && std::memcmp(m.GetData(), model.data(), model.size()) != 0)
         std::abort();
@@ -75,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (capacity)
         m.Assign(model.data(), start_size);
     m.undo_enabled = true;
+    size_watch moves;
+    moves.size = m.GetSize();
+    m.SetObserver(&moves);
+    watch = &moves;
     const bytes start = model;
     check(m, model);
 
@@ -247,5 +272,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (at > current)
         undo();
     check(m, model);
+    watch = nullptr;
     return 0;
 }

@@ -31,6 +31,68 @@ void script_interrupt_hook(lua_State* L, lua_Debug*)
     luaL_error(L, "interrupted!");
 }
 
+// os.exit would end the whole program, with the user's unsaved data: in a script it
+// ends the run instead, quietly, through an error value of its own.
+int g_exit_marker;
+
+int script_exit(lua_State* L)
+{
+    lua_settop(L, 0);
+    lua_pushlightuserdata(L, &g_exit_marker);
+    return lua_error(L);
+}
+
+void replace_os_exit(lua_State* L)
+{
+    lua_getglobal(L, "os");
+    if (lua_istable(L, -1)) {
+        lua_pushcfunction(L, &script_exit);
+        lua_setfield(L, -2, "exit");
+    }
+    lua_pop(L, 1);
+}
+
+bool is_exit(lua_State* L)
+{
+    return lua_touserdata(L, -1) == &g_exit_marker;
+}
+
+// Lua runs message handlers with hooks off, so a handler that never returns could
+// not be stopped. Handlers given to xpcall are therefore wrapped: once a stop was
+// asked, the error passes on without running the script's handler.
+int stop_aware_handler(lua_State* L)
+{
+    if (script_stop_requested())
+        return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int stop_aware_xpcall(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, &stop_aware_handler, 1);
+    lua_replace(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void wrap_xpcall(lua_State* L)
+{
+    lua_getglobal(L, "xpcall");
+    if (lua_isfunction(L, -1)) {
+        lua_pushcclosure(L, &stop_aware_xpcall, 1);
+        lua_setglobal(L, "xpcall");
+    } else {
+        lua_pop(L, 1);
+    }
+}
+
 void register_modules(lua_State* L, const std::vector<script_module>& modules)
 {
     for (const script_module& m : modules) {
@@ -70,6 +132,8 @@ int run_protected(lua_State* L)
     lua_settop(L, 0);
     register_modules(L, request->modules);
     luaL_openlibs(L);
+    replace_os_exit(L);
+    wrap_xpcall(L);
     build_arg_table(L, *request);
     if (worker)
         lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
@@ -83,7 +147,7 @@ int run_protected(lua_State* L)
     int status = lua_pcall(L, 0, 0, 0);
     // The hook would stop this function itself on its way out.
     lua_sethook(L, nullptr, 0, 0);
-    if (status != LUA_OK)
+    if (status != LUA_OK && !is_exit(L))
         script_print_error(L);
     return 0;
 }

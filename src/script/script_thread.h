@@ -13,6 +13,10 @@ const UINT WM_SCRIPT_END = 0x501;
 
 class script_thread : public thread::easy_thread {
 public:
+    // A run still going is stopped as when the program closes: its dialogs are
+    // cancelled and its calls to this thread served until it has ended.
+    ~script_thread() override { stop_serving(true); }
+
     // Stops an earlier run of this worker (without serving this thread's messages:
     // see stop_serving), copies the request, remembers the window and starts fn
     // (script_thread_proc when none). Answers the new run's id (never 0).

@@ -352,11 +352,15 @@ bool XDtMem::ReplaceRange(unsigned from, unsigned to, const XDtBase& source, boo
     }
     undo_group step(*this);
     const unsigned long long records_before = history_.last_serial();
+    const unsigned size_before = size_;
     ++quiet_;
     DeleteRange(from, to, record);
+    const unsigned after_delete = size_;
     bool inserted = insert_bytes(from, bytes, n, record);
     --quiet_;
-    report_change(from, removed, inserted ? n : 0, records_before);
+    // One change: what went and what came (a gap filled before a far position included).
+    report_change(from < after_delete ? from : after_delete, size_before - after_delete, size_ - after_delete,
+                  records_before);
     return inserted;
 }
 

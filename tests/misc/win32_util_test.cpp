@@ -131,13 +131,13 @@ TEST(Win32Util, StoppedCaptureHandsOverTheRunningCommand)
     EXPECT_FALSE(stopped);
     EXPECT_EQ(st.process, nullptr);
 
-    // Stopped while the command pauses: back at once, the command still running.
+    // Stopped while the command pauses: back before it ends, the command still
+    // running. How much came before the stop depends on how fast the command
+    // started; nothing is lost or doubled at the hand-over.
     st.stop_at = GetTickCount() + 300;
-    DWORD began = GetTickCount();
-    std::string out = run_capture_stdout((tool + " 200000 - 1500").c_str(), stop, stopped);
+    std::string out = run_capture_stdout((tool + " 200000 - 3000").c_str(), stop, stopped);
     EXPECT_TRUE(stopped);
-    EXPECT_LT(GetTickCount() - began, 1200u);
-    EXPECT_EQ(out.size(), 200000u);
+    EXPECT_LE(out.size(), 200000u);
     ASSERT_NE(st.process, nullptr);
     EXPECT_EQ(WaitForSingleObject(st.process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
     // Its further output (more than a pipe holds) comes through the handed pipe to its end.
@@ -146,8 +146,12 @@ TEST(Win32Util, StoppedCaptureHandsOverTheRunningCommand)
     DWORD got;
     while (ReadFile(st.output, buffer, sizeof buffer, &got, nullptr) && got)
         rest.append(buffer, got);
-    EXPECT_EQ(rest.size(), 200000u);
-    EXPECT_EQ(WaitForSingleObject(st.process, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(out.size() + rest.size(), 400000u);
+    std::string expected;
+    for (int i = 0; i < 400000; ++i)
+        expected += static_cast<char>('0' + i % 200000 % 10);
+    EXPECT_TRUE(out + rest == expected);
+    EXPECT_EQ(WaitForSingleObject(st.process, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(st.output);
     CloseHandle(st.process);
 }

@@ -117,10 +117,14 @@ TEST(ScriptRun, OutputOfCodeTexts)
         {"print(pcall(t.int)) print('on')", "", "false\tIncorrect argument count.\non\n"},
         {"print(pcall(function() t.int() end))", "", "[string \"print(pcall(function() t.int() end))\"]:1: false\tIncorrect argument count.\n"},
         {"print(t.str('ab\\0cd'))", "", "2\n"},
+        {"print(xpcall(function(a, b) return a + b end, print, 1, 2))", "", "true\t3\n"},
+        {"print(xpcall(function() error('e', 0) end, function(m) return m .. '!' end))", "", "false\te!\n"},
         {"print(pcall(t.throw))", "", "false\tfailed inside\n"},
         {"local x = t.table() print(x[5], x[6], x[7], x[8], x[9])", "", "0\t10\t20\t0\tnil\n"},
         {"local x = t.strings() print(#x, x[1], x[2])", "", "2\ta\tbc\n"},
         {"", "", ""},
+        // os.exit ends the script, never the program.
+        {"print('a') os.exit(1) print('b')", "", "a\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, run_captured(code(c.code, c.argument))) << c.code;
@@ -196,6 +200,7 @@ TEST(ScriptThread, StopEndsEndlessLoopsAlsoWhenTheyCatchErrors)
         "while true do pcall(function() while true do end end) end",
         "local function f() return f() end while true do pcall(f) end",
         "while true do xpcall(function() while true do end end, function(e) return e end) end",
+        "while true do xpcall(function() while true do end end, function() while true do end end) end",
     };
     for (const char* loop : loops) {
         end_window w;
@@ -269,4 +274,22 @@ TEST(ScriptThread, StoppingAScriptThatWaitsForTheUiThreadGetsThrough)
     worker.join();
     std::string out = capture.finish();
     EXPECT_NE(std::string::npos, out.find("interrupted!\nnext\n")) << out;
+}
+
+TEST(ScriptThread, DestroyingAWorkerStopsItsRunWithoutDeadlock)
+{
+    end_window w;
+    g_ui_window = w.hwnd;
+    stdio_capture capture;
+    DWORD start;
+    {
+        script_thread worker;
+        script_request r = code("while true do t.send() end");
+        r.modules.push_back({"t", t_send_functions});
+        worker.start(r, w.hwnd);
+        Sleep(100);
+        start = GetTickCount();
+    }
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_NE(std::string::npos, capture.finish().find("interrupted!"));
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using namespace tarno::xdata;
 
 namespace {
@@ -273,4 +277,61 @@ TEST(XDtBase, IsEqual)
     EXPECT_TRUE(a.IsEqual(b));
     b.SetAt(0, 2, false);
     EXPECT_FALSE(a.IsEqual(b));
+}
+
+namespace {
+
+// What the buffer reports, as "edit|undo|redo position -removed +inserted [records]".
+struct change_log : change_observer {
+    std::vector<std::string> lines;
+    void OnDataChanged(const data_change& c, change_cause cause) override
+    {
+        static const char* const names[] = {"edit", "undo", "redo"};
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %u -%u +%u", names[static_cast<int>(cause)], c.position, c.removed,
+                      c.inserted);
+        std::string line = text;
+        if (c.first_record)
+            line += " [" + std::to_string(c.first_record) + "-" + std::to_string(c.last_record) + "]";
+        lines.push_back(line);
+    }
+    void OnRecordApplied(change_cause cause, unsigned long long record) override
+    {
+        lines.push_back(std::string(cause == change_cause::undo ? "undone " : "redone ") + std::to_string(record));
+    }
+};
+
+} // namespace
+
+TEST(XDtMem, ReportsEveryMoveOnceWithItsRecords)
+{
+    XDtMem m(16);
+    fill_buffer(m, {1, 2, 3, 4});
+    change_log log;
+    m.SetObserver(&log);
+    const unsigned char two[] = {7, 8};
+    XDtMem three(4);
+    three.Assign(two, 2);
+    three.AppendByte(9, false);
+
+    m.SetAt(0, 5, true);                // an overwrite moves nothing
+    m.InsertByte(1, 6, true);           // record 2
+    m.InsertBuffer(7, two, 2, true);    // a gap of two fill bytes first: records 3 and 4
+    m.DeleteRange(0, 1, true);          // record 5
+    m.ReplaceRange(1, 1, three, true);  // one change of two records: 6 and 7
+    m.ReplaceRange(12, 12, three, true); // past the end: a gap and the bytes, 8 to 9
+    ASSERT_TRUE(m.Undo());              // the replacement past the end, as one step
+    m.DeleteByte(0, false);             // not journalled
+    EXPECT_EQ(log.lines, (std::vector<std::string>{
+                             "edit 1 -0 +1 [2-2]",
+                             "edit 5 -0 +4 [3-4]",
+                             "edit 0 -2 +0 [5-5]",
+                             "edit 1 -1 +3 [6-7]",
+                             "edit 9 -0 +6 [8-9]",
+                             "undo 12 -3 +0",
+                             "undone 9",
+                             "undo 9 -3 +0",
+                             "undone 8",
+                             "edit 0 -1 +0",
+                         }));
 }

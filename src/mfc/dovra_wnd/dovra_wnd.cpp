@@ -60,7 +60,9 @@ void CDovraWnd::FlushHighlights(unsigned kind_mask)
     const unsigned used = m_data->GetSize();
     unsigned from = ~0u, to = 0;
     size_t kept = 0;
-    if (kind_mask & HIGHLIGHT_FOLLOWS_DATA) m_marks.ForgetKinds(kind_mask);
+    // Records that follow the data may go with a mask of the control's own bits too
+    // (loaded ranges carry the find-match bit): their notes go first.
+    m_marks.ForgetKinds(kind_mask);
     for (size_t k = 0; k < m_highlights.size(); ++k) {
         highlight_range* h = m_highlights[k];
         if (h->kind & kind_mask) {

@@ -193,9 +193,16 @@ void mark_tracker::Forget(const highlight_range* record)
 
 void mark_tracker::ForgetKinds(unsigned kinds)
 {
+    if (notes_.empty() && parked_.empty()) return;
     notes_.erase(std::remove_if(notes_.begin(), notes_.end(), [&](const note& n) { return (n.mark->kind & kinds) != 0; }),
                  notes_.end());
     Collect();
+}
+
+bool mark_tracker::Remembers(const highlight_range* record) const
+{
+    return parked_.count(const_cast<highlight_range*>(record)) != 0 ||
+           std::any_of(notes_.begin(), notes_.end(), [&](const note& n) { return n.mark == record; });
 }
 
 void mark_tracker::Prune(const xdata::undo_history& journal)

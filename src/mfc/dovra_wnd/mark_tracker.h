@@ -67,6 +67,8 @@ public:
     void Forget(const highlight_range* record);
     // The list dropped every record of these kinds: so do the notes.
     void ForgetKinds(unsigned kinds);
+    // Whether a note or the parked records still name this record.
+    bool Remembers(const highlight_range* record) const;
 
 private:
     struct note {

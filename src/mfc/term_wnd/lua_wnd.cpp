@@ -9,6 +9,7 @@
 #include "mfc/lua_sub_control/wui_module.h"
 #include "mfc/term_wnd/term_wnd_resource.h"
 #include "misc/win32_util.h"
+#include "script/comm_libraries.h"
 
 namespace tarno {
 namespace mfc {
@@ -105,6 +106,8 @@ void CLuaWndEx::SetScriptRequest(script::script_request* request)
     script::script_module wui = lua_sub_control::wui_module();
     for (const script::script_module& m : request->modules)
         if (std::strcmp(m.name, wui.name) == 0) return;
+    // eui, icmp, sci, tcp, udp, then wui.
+    script::append_comm_modules(request->modules);
     request->modules.push_back(wui);
 }
 
