@@ -114,6 +114,10 @@
 #define ID_CHAR_COPY 32803
 #define ID_JUMP_EX 32804
 #define ID_JUMP_HISTORY 32805
+#define ID_PANE_LUA 32774          // shows or hides the Command pane
+#define ID_SCRIPT_SLOT_FIRST 32806 // Ctrl+0 .. Ctrl+3: 32806..32809, Ctrl+4 .. Ctrl+9: 32812..32817
+#define ID_SCRIPT_SLOT_LAST 32817
+#define IDW_PANE_LUA 4             // the Command pane's window
 #define ID_MARK_SELECT_AT_CURSOR 34785
 
 // --- dialogs

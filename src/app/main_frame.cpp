@@ -15,6 +15,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_PANE_LUA, OnPaneLua)
+    ON_UPDATE_COMMAND_UI(ID_PANE_LUA, OnUpdatePaneLua)
+    ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+    ON_COMMAND(ID_PREV_PANE, OnPrevPane)
+    ON_COMMAND_RANGE(ID_SCRIPT_SLOT_FIRST, ID_SCRIPT_SLOT_LAST, OnScriptSlotCommand)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
@@ -92,7 +97,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     m_wndStatusBar.SetLayout(false, true);
     AddControlBar(&m_wndToolBar);
     AddControlBar(&m_wndStatusBar);
-    if (!SetUpScripts())
+    if (!SetUpScripts() || !CreateCommandPane())
         return -1;
     RecalcLayout();
     ProcessCommandLine();
@@ -129,6 +134,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message)
 BOOL CMainFrame::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lp);
+    // The Command pane's notifications end here.
+    if (m_wndPaneLua.m_hWnd && (header->hwndFrom == m_wndPaneLua.m_hWnd || ::IsChild(m_wndPaneLua, header->hwndFrom))) {
+        *result = TRUE;
+        return TRUE;
+    }
     if (header->hwndFrom == m_wndView.m_hWnd && m_wndView.m_hWnd) {
         if (header->code == HVN_STRUCT_DEFINED) {
             // 0 tells the script that the definition was taken.

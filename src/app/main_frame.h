@@ -10,6 +10,7 @@
 #include "app/info_bar.h"
 #include "classlib/frame_wnd.h"
 #include "classlib/toolbar.h"
+#include "mfc/pane_lua/pane_log_wnd.h"
 
 #include <functional>
 #include <string>
@@ -20,6 +21,8 @@ public:
 
     // --- options and settings
     dovra::option::cmd_line_option m_options;
+    // The "Command" pane with the command console.
+    tarno::mfc::pane_lua::CPaneLogWnd m_wndPaneLua;
     std::string GetIniPath() const { return m_options.ini_path(); }
     // The rectangle the frame opens at: the stored one, beside the other instances,
     // and on a monitor.
@@ -38,6 +41,8 @@ public:
     // taken. Without a receiver they are not taken.
     std::function<bool(const dovra::pending_struct&)> m_struct_receiver;
     bool TakeStructDefinition(const dovra::struct_defined_notify& notify);
+    // Runs script slot n (Ctrl+n) of the LuaScripts setting on the command console.
+    void OnScriptSlot(int n);
 
     // The application's frame lives on the heap and goes with its window.
     bool m_delete_on_destroy = false;
@@ -55,6 +60,14 @@ protected:
     // The shared script request from ScriptName and ScriptArg, this view as the
     // scripts' view, the dovra module first in the request's list.
     bool SetUpScripts();
+    // The Command pane: created hidden, shown below the view.
+    bool CreateCommandPane();
+    void LayoutPanes(RECT& client) override;
+    void OnPaneLua();
+    void OnUpdatePaneLua(CCmdUI* ui);
+    void OnNextPane();
+    void OnPrevPane();
+    void OnScriptSlotCommand(UINT id);
     void OnAppExit();
     LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
     void OnViewNotify(NMHDR* header);
