@@ -8,6 +8,8 @@
 #include "app/child_view.h"
 #include "app/cmd_line_option.h"
 #include "app/info_bar.h"
+#include "app/panes/pane_pallet.h"
+#include "app/panes/pane_struct.h"
 #include "classlib/frame_wnd.h"
 #include "classlib/toolbar.h"
 
@@ -20,6 +22,14 @@ public:
 
     // --- options and settings
     dovra::option::cmd_line_option m_options;
+
+    // --- docking panes (tabs of the bottom panel; Palette active after creation)
+    dovra::CPaneStruct m_wndStruct;
+    CDockablePane m_wndCommand; // the command console's pane
+    dovra::CPanePallet m_wndPalette;
+    // Keys typed into an edit box of a pane that the box handles itself rather
+    // than the frame's accelerators.
+    static bool IsEditBoxKey(UINT key, bool ctrl, bool shift, bool alt);
     std::string GetIniPath() const { return m_options.ini_path(); }
     // The rectangle the frame opens at: the stored one, beside the other instances,
     // and on a monitor.
@@ -58,6 +68,21 @@ protected:
     void OnAppExit();
     LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
     void OnViewNotify(NMHDR* header);
+    // --- panes (app/panes/main_frame_panes.cpp)
+    bool CreatePanes();
+    bool CreatePane(CDockablePane& pane, const char* caption, UINT id, UINT icon);
+    void OnViewNotifyPanes(NMHDR* header);
+    void OnStructPaneNotify(NMHDR* header);
+    // Lets the Struct pane analyse at the cursor, reporting its member when asked.
+    void AnalyzeStructAtCursor(bool report_member);
+    void TogglePane(CDockablePane& pane);
+    void OnPaneStruct();
+    void OnPanePalette();
+    void OnPaneCommand();
+    void OnUpdatePane(CCmdUI* ui);
+    void OnNextPane();
+    void OnPrevPane();
+    bool PanesExist() const;
     // Stores the normal (restored) rectangle, whatever the window's state now.
     void StoreWindowRect();
 
