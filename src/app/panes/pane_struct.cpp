@@ -250,7 +250,7 @@ void CPaneStruct::OnRemoveStruct()
     }
     m_current = 0;
     ClearRange();
-    m_struct_view.SetStructs(tarno::misc::struct_definition());
+    m_struct_view.Clear();
 }
 
 // ---------------------------------------------------------------- commands
