@@ -1,8 +1,8 @@
 // A whole file of arbitrary text loaded as S-records or Intel HEX into a small
 // buffer: a result code always, ranges inside the capacity that account for every
 // stored byte, the same load when the file is read in small pieces (lines longer
-// than any record cut anywhere), the same data after writing the ranges and reading
-// them back.
+// than any record cut anywhere) by the portable reader instead of the vector one, the
+// same data after writing the ranges and reading them back.
 #include "misc/cpu_features.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
             std::abort();
     }
 
-    // Read a few bytes at a time, the file loads the same.
+    // Read a few bytes at a time by the portable reader, the file loads the same.
     {
         tarno::xdata::XDtMem pieces(m.GetCapacity());
         pieces.fill_byte = 0xFF;
@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         tarno::misc::CIntelHex intel_pieces;
         tarno::misc::CRomData& small = (mode & 8) ? static_cast<tarno::misc::CRomData&>(intel_pieces) : mot_pieces;
         small.SetReadSize(1 + (mode >> 5) * 37);
-        if (small.Load(path.c_str(), pieces, (mode & 16) != 0) != result || small.GetRanges() != ranges ||
+        unsigned previous = tarno::misc::limit_cpu_features(0);
+        int small_result = small.Load(path.c_str(), pieces, (mode & 16) != 0);
+        tarno::misc::limit_cpu_features(previous);
+        if (small_result != result || small.GetRanges() != ranges ||
             pieces.GetSize() != m.GetSize() || (m.GetSize() && !pieces.IsEqual(m)))
             std::abort();
     }

@@ -5,6 +5,7 @@
 #include "app/settings_keys.h"
 #include "classlib/resource.h"
 #include "registory/settings_store.h"
+#include "script/comm_libraries.h"
 
 #include <commctrl.h>
 #include <cstdlib>
@@ -52,5 +53,8 @@ BOOL CDovra2App::InitInstance()
 
 int CDovra2App::ExitInstance()
 {
+    // The links scripts left open end here, while their receiver threads can still
+    // be joined normally, not in the static destructors after the program's end.
+    tarno::script::comm_stop_all();
     return CWinAppEx::ExitInstance();
 }

@@ -33,8 +33,11 @@ CIntelHex::CIntelHex() : CRomData(1 + 2 * (5 + 255)) {}
 int CIntelHex::ParseLine(const char* text)
 {
     int code = CRomData::ParseLine(text);
-    if (code != rom_parse_ok)
-        return code;
+    return code != rom_parse_ok ? code : parse_current();
+}
+
+int CIntelHex::parse_current()
+{
     const char* s = line();
     if (s[0] == ';')
         return rom_parse_ok;

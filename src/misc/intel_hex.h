@@ -23,6 +23,9 @@ public:
     bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte) override;
 
+protected:
+    int parse_current() override;
+
 private:
     uint32_t segment_base_ = 0;
     uint32_t linear_base_ = 0;

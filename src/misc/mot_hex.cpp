@@ -31,8 +31,11 @@ CMotHex::CMotHex() : CRomData(4 + 2 * 255) { std::memset(header_, 0, sizeof head
 int CMotHex::ParseLine(const char* text)
 {
     int code = CRomData::ParseLine(text);
-    if (code != rom_parse_ok)
-        return code;
+    return code != rom_parse_ok ? code : parse_current();
+}
+
+int CMotHex::parse_current()
+{
     const size_t length = line_length();
     const char* s = line();
     if (length < 2)

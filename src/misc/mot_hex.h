@@ -21,6 +21,9 @@ public:
     bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte) override;
 
+protected:
+    int parse_current() override;
+
 private:
     unsigned char header_[256];
 };

@@ -31,52 +31,39 @@ int CRomData::ParseLine(const char* line)
         line_.resize(line_length_ + 1);
     std::memcpy(line_.data(), line, line_length_);
     line_[line_length_] = '\0';
+    line_text_ = line_.data();
     return rom_parse_ok;
+}
+
+int CRomData::parse_in_place(const char* p, const char* line_end)
+{
+    data_length_ = 0;
+    address_wrapped_ = false;
+    line_text_ = p;
+    line_length_ = static_cast<size_t>(line_end - p);
+    if (line_length_ == 0)
+        return rom_parse_empty;
+    return parse_current();
 }
 
 void CRomData::FreeRecord()
 {
     data_length_ = 0;
     line_[0] = '\0';
+    line_text_ = line_.data();
     line_length_ = 0;
 }
-
-namespace {
-
-// rom_hex_digit of every character value, for the byte loop.
-struct hex_digit_table {
-    unsigned char value[256];
-    hex_digit_table()
-    {
-        for (unsigned c = 0; c < 256; ++c)
-            value[c] = static_cast<unsigned char>(rom_hex_digit(static_cast<unsigned char>(c)));
-    }
-};
-const hex_digit_table k_hex_digits;
-
-} // namespace
-
 
 uint32_t CRomData::decode_bytes(size_t position, uint32_t count)
 {
     if (decoded_.size() < count)
         decoded_.resize(count);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.data()) + position;
-    const unsigned char* digit = k_hex_digits.value;
-    unsigned char* out = decoded_.data();
-    uint32_t sum = 0;
-    for (uint32_t i = 0; i < count; ++i, p += 2) {
-        // Values of non-hex characters reach 24, so the pair may exceed a byte.
-        uint32_t b = digit[p[0]] * 16u + digit[p[1]];
-        out[i] = static_cast<unsigned char>(b);
-        sum += b;
-    }
-    return sum;
+    return reader_->decode(reinterpret_cast<const unsigned char*>(line_text_) + position, count, decoded_.data());
 }
 
 void CRomData::store_data(uint32_t first, uint32_t length)
 {
-    record_data_.assign(decoded_.data() + first, decoded_.data() + first + length);
+    record_first_ = first;
     data_length_ = length;
 }
 
@@ -105,6 +92,8 @@ namespace {
 // line, so detecting the format of a large binary file reads little of it.
 const size_t first_chunk_size = 1 << 16;
 const size_t chunk_size = 1 << 20;
+// Bytes of consecutive records gathered before they are appended to the data.
+const size_t pending_limit = 1 << 18;
 
 } // namespace
 
@@ -116,7 +105,12 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 
     data.Clear();
     ranges_.clear();
+    // Room for the limit and one more record of at most 255 bytes.
+    if (pending_.size() < pending_limit + 256)
+        pending_.resize(pending_limit + 256);
+    pending_size_ = 0;
     overlong_ = false;
+    reader_ = &choose_hex_reader();
     int result = rom_load_complete;
 
     // Read in binary mode and in chunks, so that no image file needs its whole text
@@ -125,60 +119,74 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
     // is kept only up to the longest record: beyond that it is decided from its start
     // and the rest of it is skipped, so a file without line ends costs no more than
     // one chunk.
+    //
+    // The text buffer holds the start of a line still being read (kept), then the
+    // chunk just read, then 16 zero bytes: the line scan may look that far ahead.
+    const size_t pad = 16;
     const size_t later_size = read_size_ ? read_size_ : chunk_size;
-    std::vector<char> chunk(read_size_ ? read_size_ : first_chunk_size);
-    std::string text; // text not parsed yet: the start of a line still being read
+    size_t read_size = read_size_ ? read_size_ : first_chunk_size;
+    std::vector<char> text;
+    size_t kept = 0;
     bool more = true;
     while (more) {
-        size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
-        if (n < chunk.size()) {
+        if (text.size() < kept + read_size + pad)
+            text.resize(kept + read_size + pad);
+        char* chunk = text.data() + kept;
+        size_t n = std::fread(chunk, 1, read_size, f);
+        if (n < read_size) {
             more = false;
             if (std::ferror(f)) {
                 result = rom_load_unreadable;
                 break;
             }
         }
-        if (const void* z = std::memchr(chunk.data(), 0x1A, n)) {
-            n = static_cast<size_t>(static_cast<const char*>(z) - chunk.data());
+        size_t text_part = reader_->before_text_end(chunk, n);
+        if (text_part < n) {
+            n = text_part;
             more = false;
         }
-        const char* p = chunk.data();
-        const char* end = p + n;
+        std::memset(chunk + n, 0, pad);
+        const char* p = chunk;
+        const char* end = chunk + n;
         if (overlong_)
-            p = skip_overlong_line(p, end, data, mask, result);
+            p = skip_overlong_line(p, end, data, mask, result); // nothing is kept then
         if (result == rom_load_bad_line)
             break;
-        text.append(p, end);
-        size_t consumed = parse_lines(text, !more, data, mask, result);
+        const char* begin = kept ? text.data() : p;
+        size_t consumed = parse_lines(begin, end, !more, data, mask, result);
         if (result == rom_load_bad_line)
             break;
-        text.erase(0, consumed);
-        if (text.size() > longest_line_) {
-            start_overlong_line(text, result);
+        const char* rest = begin + consumed;
+        kept = static_cast<size_t>(end - rest);
+        if (kept > longest_line_) {
+            start_overlong_line(rest, end, result);
             if (result == rom_load_bad_line)
                 break;
-            text.clear();
+            kept = 0;
+        } else if (kept) {
+            std::memmove(text.data(), rest, kept);
         }
-        if (chunk.size() < later_size)
-            chunk.resize(later_size);
+        read_size = later_size;
     }
     std::fclose(f);
     if (overlong_ && result != rom_load_bad_line && result != rom_load_unreadable)
         skip_overlong_line(nullptr, nullptr, data, mask, result);
+    flush_pending(data);
     overlong_ = false;
     FreeRecord();
     normalize_ranges(ranges_);
     return result;
 }
 
-void CRomData::start_overlong_line(const std::string& text, int& result)
+void CRomData::start_overlong_line(const char* begin, const char* end, int& result)
 {
     // No record is longer than longest_line_ characters: its first characters decide
     // it. Parsing one character more makes a format that checks the length refuse it.
-    const std::string start = text.substr(0, longest_line_ + 1);
+    const std::string start(begin, std::min<size_t>(static_cast<size_t>(end - begin), longest_line_ + 1));
     int code = ParseLine(start.c_str());
     // A zero byte anywhere in the line makes it fail, as it does in a shorter line.
-    if (code == rom_parse_ok && (line_length() < start.size() || std::memchr(text.data(), 0, text.size())))
+    if (code == rom_parse_ok &&
+        (line_length() < start.size() || std::memchr(begin, 0, static_cast<size_t>(end - begin))))
         code = rom_parse_bad_length;
     if (code != rom_parse_ok) {
         FreeRecord();
@@ -212,25 +220,25 @@ const char* CRomData::skip_overlong_line(const char* p, const char* end, xdata::
     return p;
 }
 
-size_t CRomData::parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result)
+size_t CRomData::parse_lines(const char* begin, const char* end, bool final, xdata::XDtEdit& data, bool mask,
+                             int& result)
 {
     // Lines end at CR or LF; runs of line ends count as one, so empty lines vanish.
     // Until the final chunk only lines whose end has been read are parsed.
-    const char* base = text.c_str();
-    const char* end = base + text.size();
     const char* limit = end;
     if (!final) {
-        while (limit > base && limit[-1] != '\r' && limit[-1] != '\n')
+        while (limit > begin && limit[-1] != '\r' && limit[-1] != '\n')
             --limit;
     }
-    const char* p = base;
+    const hex_reader& reader = *reader_;
+    const char* p = begin;
     while (p < limit) {
         if (*p == '\r' || *p == '\n') {
             ++p;
             continue;
         }
-        int code = ParseLine(p);
-        const char* line_end = p + line_length();
+        const char* line_end = reader.line_end(p);
+        int code = parse_in_place(p, line_end);
         // A zero byte inside a line makes it fail instead of cutting it short.
         if (code == rom_parse_ok && line_end < end && *line_end != '\r' && *line_end != '\n')
             code = rom_parse_bad_length;
@@ -244,7 +252,27 @@ size_t CRomData::parse_lines(const std::string& text, bool final, xdata::XDtEdit
         FreeRecord();
         p = line_end;
     }
-    return static_cast<size_t>(p - base);
+    return static_cast<size_t>(p - begin);
+}
+
+void CRomData::append_pending(const unsigned char* bytes, uint32_t n)
+{
+    // Records are mostly 16 bytes: whole 16-byte copies stay inline, where a call to
+    // the runtime's memcpy would cost more than the copy.
+    unsigned char* to = pending_.data() + pending_size_;
+    pending_size_ += n;
+    for (; n >= 16; n -= 16, to += 16, bytes += 16)
+        std::memcpy(to, bytes, 16);
+    if (n)
+        std::memcpy(to, bytes, n);
+}
+
+void CRomData::flush_pending(xdata::XDtEdit& data)
+{
+    if (pending_size_ == 0)
+        return;
+    data.InsertBuffer(pending_start_, pending_.data(), static_cast<uint32_t>(pending_size_), false);
+    pending_size_ = 0;
 }
 
 void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
@@ -253,6 +281,7 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     const uint32_t a = address_;
     const uint32_t n = data_length_;
     const uint32_t last = a + n - 1;
+    const unsigned char* bytes = decoded_.data() + record_first_;
     const bool wraps = address_wrapped_ || last < a; // the range would pass 0xFFFFFFFF
 
     auto add_range = [this](uint32_t first, uint32_t last_position) {
@@ -269,19 +298,32 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     };
 
     if (!wraps && last < capacity) {
+        // A record that continues the bytes gathered for the end of the data joins
+        // them; the data is reached only when that run ends.
+        if (pending_size_ && a - pending_start_ == pending_size_) {
+            append_pending(bytes, n);
+            add_range(a, last);
+            if (pending_size_ >= pending_limit)
+                flush_pending(data);
+            return;
+        }
+        flush_pending(data);
         // The result equals replacing the range a..last, without moving the tail:
         // bytes inside the used size are overwritten in place, the rest is appended
         // (a gap before it taking the fill byte).
         const uint32_t used = data.GetSize();
         const uint32_t inside = a < used ? std::min(n, used - a) : 0;
         for (uint32_t i = 0; i < inside; ++i)
-            data.SetAt(a + i, record_data_[i], false);
-        if (inside < n)
-            data.InsertBuffer(a + inside, record_data_.data() + inside, n - inside, false);
+            data.SetAt(a + i, bytes[i], false);
+        if (inside < n) {
+            pending_start_ = a + inside;
+            append_pending(bytes + inside, n - inside);
+        }
         add_range(a, last);
         return;
     }
 
+    flush_pending(data);
     result = rom_load_beyond_capacity;
     if (!mask || capacity == 0)
         return;
@@ -292,7 +334,7 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     bool in_run = false;
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t position = (a + i) & m;
-        data.SetAt(position, record_data_[i], false);
+        data.SetAt(position, bytes[i], false);
         if (in_run && position == run_last + 1) {
             run_last = position;
         } else {

@@ -2,6 +2,7 @@
 // the S-record and Intel HEX formats. A reader or writer object serves one load or
 // one save. The byte data is reached only through the XDtBase/XDtEdit interface.
 #pragma once
+#include "misc/hex_read.h"
 #include "misc/hex_run.h"
 #include "misc/rom_range.h"
 
@@ -79,7 +80,7 @@ public:
     uint8_t GetRecordType() const { return record_type_; }
     uint8_t GetSum() const { return sum_; }
     // The record's data bytes (GetDataLength() of them); null when it carries none.
-    const unsigned char* GetRecordData() const { return data_length_ ? record_data_.data() : nullptr; }
+    const unsigned char* GetRecordData() const { return data_length_ ? decoded_.data() + record_first_ : nullptr; }
 
     // --- settings and results
     int GetBytesPerLine() const { return bytes_per_line_; }
@@ -90,23 +91,29 @@ protected:
     // longest_line: characters of the longest record the format can hold.
     explicit CRomData(size_t longest_line);
 
-    // Value of the hex field of `digits` characters at `position` of the line copy.
+    // Parses the line in line() and line_length(): a copy made by ParseLine, or the
+    // text being loaded. 0 or a rom_parse_ code.
+    virtual int parse_current() = 0;
+
+    // Value of the hex field of `digits` characters at `position` of the line.
     uint32_t hex_field(size_t position, int digits) const
     {
-        const unsigned char* p = reinterpret_cast<const unsigned char*>(line_.data()) + position;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(line_text_) + position;
         uint32_t value = 0;
         for (int i = 0; i < digits; ++i)
             value = value * 16 + rom_hex_digit(p[i]);
         return value;
     }
-    // Length of the line copy (up to its first zero, CR or LF).
+    // Length of the line (up to its first zero, CR or LF) and its first character;
+    // the characters from line_length() on are not part of it.
     size_t line_length() const { return line_length_; }
-    const char* line() const { return line_.data(); }
-    // Reads `count` bytes given as hex digit pairs from `position` of the line copy
-    // into decoded(); returns their sum.
+    const char* line() const { return line_text_; }
+    // Reads `count` bytes given as hex digit pairs from `position` of the line into
+    // decoded(); returns their sum.
     uint32_t decode_bytes(size_t position, uint32_t count);
     const unsigned char* decoded() const { return decoded_.data(); }
-    // Makes `length` decoded bytes from index `first` on the record's data.
+    // Makes `length` decoded bytes from index `first` on the record's data (until the
+    // next line is decoded).
     void store_data(uint32_t first, uint32_t length);
 
     // --- writing
@@ -133,22 +140,36 @@ protected:
     std::vector<rom_range> ranges_;
 
 private:
-    // Parses the complete lines of text (all of it when final); returns how much
-    // was consumed. A bad line sets result to rom_load_bad_line.
-    size_t parse_lines(const std::string& text, bool final, xdata::XDtEdit& data, bool mask, int& result);
+    // Parses the complete lines of text from begin to end (all of it when final; a
+    // zero byte follows end, and 16 readable bytes); returns how much was consumed.
+    // A bad line sets result to rom_load_bad_line.
+    size_t parse_lines(const char* begin, const char* end, bool final, xdata::XDtEdit& data, bool mask,
+                       int& result);
+    // Parses the line from p to line_end where it lies.
+    int parse_in_place(const char* p, const char* line_end);
     void store_record(xdata::XDtEdit& data, bool mask, int& result);
+    void append_pending(const unsigned char* bytes, uint32_t n);
+    // Appends the run of record bytes gathered for the end of the data.
+    void flush_pending(xdata::XDtEdit& data);
     // A line whose end has not come within longest_line_ characters: parsed from its
     // start (a refusal sets result to rom_load_bad_line), the rest of it skipped.
-    void start_overlong_line(const std::string& text, int& result);
+    void start_overlong_line(const char* begin, const char* end, int& result);
     // Skips the rest of such a line up to its end (null: the end of the text), then
     // stores its record; returns where the line ends.
     const char* skip_overlong_line(const char* p, const char* end, xdata::XDtEdit& data, bool mask, int& result);
 
-    std::vector<unsigned char> record_data_;
+    uint32_t record_first_ = 0; // the record's data in decoded_
     std::vector<unsigned char> decoded_;
     // Zero-terminated copy of the record text; kept allocated from line to line.
     std::vector<char> line_ = std::vector<char>(1, '\0');
+    const char* line_text_ = line_.data(); // the line being parsed: line_ or the loaded text
     size_t line_length_ = 0;
+    const hex_reader* reader_ = &portable_hex_reader();
+    // Records that follow each other at the end of the data are gathered here and
+    // appended in one call: pending_size_ bytes for positions pending_start_ on.
+    std::vector<unsigned char> pending_;
+    size_t pending_size_ = 0;
+    uint32_t pending_start_ = 0;
     const size_t longest_line_;
     bool overlong_ = false; // skipping the rest of an accepted overlong line
     size_t read_size_ = 0;

@@ -157,6 +157,7 @@ void Tcp::ReceiverMain()
         WSAEventSelect(data_, ready, FD_READ | FD_CLOSE);
     HANDLE room = RoomEvent();
     WSANETWORKEVENTS seen;
+    bool reset = false; // the data socket's event was reset since its last receive
 
     while (!StopSignalled()) {
         if (!Receiving()) {
@@ -194,14 +195,22 @@ void Tcp::ReceiverMain()
                 break;
             continue;
         }
-        WSAEnumNetworkEvents(data_, ready, &seen);
         int got = recv(data_, reinterpret_cast<char*>(buffer.data()),
                        static_cast<int>(std::min(space, buffer.size())), 0);
         if (got > 0) {
             Deliver(buffer.data(), static_cast<size_t>(got));
+            reset = false;
             continue;
         }
         if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
+            // Nothing there: reset the event, then look once more, so that bytes
+            // arriving in between signal it again; only then wait.
+            if (!reset) {
+                WSAEnumNetworkEvents(data_, ready, &seen);
+                reset = true;
+                continue;
+            }
+            reset = false;
             if (WaitFor(&ready, 1, Timeout()) == wait_stop)
                 break;
             continue;

@@ -49,6 +49,8 @@ void CTrnsBase::StartReceiving(UINT message_id)
     message_id_ = message_id;
     if (open_ && !Receiving())
         DiscardIdleInput();
+    paused_ = false;
+    running_ = true;
     pause_.reset();
     run_.set();
     wake_.set();
@@ -58,6 +60,7 @@ void CTrnsBase::Pause()
 {
     if (!EnsureEvents())
         return;
+    paused_ = true;
     pause_.set();
     wake_.set();
 }
@@ -75,6 +78,8 @@ void CTrnsBase::Attach(HWND target)
         thread::critical_section::lock hold(receive_lock_);
         target_ = target;
     }
+    running_ = false;
+    paused_ = false;
     run_.reset();
     pause_.reset();
     wake_.set();
@@ -99,6 +104,7 @@ bool CTrnsBase::StartReceiver()
 {
     if (!EnsureEvents())
         return false;
+    stopping_ = false;
     stop_.reset();
     try {
         receiver_.start(&CTrnsBase::receiver_proc, this);
@@ -113,9 +119,11 @@ void CTrnsBase::StopReceiver()
     if (!receiver_.is_running())
         return;
     Pause();
+    stopping_ = true;
     stop_.set();
     receiver_.interrupt();
     receiver_.join();
+    stopping_ = false;
     stop_.reset();
 }
 
@@ -127,13 +135,12 @@ int CTrnsBase::receiver_proc(thread::easy_thread::argument* arg)
 
 bool CTrnsBase::Receiving() const
 {
-    return WaitForSingleObject(run_.handle(), 0) == WAIT_OBJECT_0 &&
-           WaitForSingleObject(pause_.handle(), 0) != WAIT_OBJECT_0;
+    return running_.load() && !paused_.load();
 }
 
 bool CTrnsBase::StopSignalled() const
 {
-    return WaitForSingleObject(stop_.handle(), 0) == WAIT_OBJECT_0;
+    return stopping_.load();
 }
 
 int CTrnsBase::WaitFor(const HANDLE* handles, int count, DWORD ms)

@@ -10,6 +10,7 @@
 #include "thread/easy_thread.h"
 #include "thread/event.h"
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -108,6 +109,11 @@ private:
     // Set when TakeReceived made room in a full buffer (auto reset).
     thread::event room_;
     bool events_ = false;
+    // The states of run, pause and stop, read by the receiver between receives
+    // without a system call each.
+    std::atomic<bool> running_{false};
+    std::atomic<bool> paused_{false};
+    std::atomic<bool> stopping_{false};
 
     thread::easy_thread receiver_;
     HWND target_ = nullptr;

@@ -122,27 +122,35 @@ void Udp::ReceiverMain()
     WSAEventSelect(socket_, ready, FD_READ);
     std::vector<unsigned char> buffer(receive_chunk);
     WSANETWORKEVENTS seen;
+    bool reset = false; // the socket's event was reset since its last receive
     while (!StopSignalled()) {
         if (!Receiving()) {
             if (WaitFor(nullptr, 0, INFINITE) == wait_stop)
                 break;
             continue;
         }
-        WSAEnumNetworkEvents(socket_, ready, &seen);
         sockaddr_in from;
         int len = sizeof from;
         int got = recvfrom(socket_, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()), 0,
                            reinterpret_cast<sockaddr*>(&from), &len);
-        if (got > 0) {
-            if (Room() >= static_cast<size_t>(got))
+        if (got >= 0) {
+            // An empty datagram is ignored.
+            if (got > 0 && Room() >= static_cast<size_t>(got))
                 Deliver(buffer.data(), static_cast<size_t>(got));
+            reset = false;
             continue;
         }
-        if (got == 0)
-            continue; // an empty datagram
-        // Nothing waiting, or an error (ignored; a repeating one must not spin).
-        DWORD wait = WSAGetLastError() == WSAEWOULDBLOCK ? Timeout() : 1;
-        if (WaitFor(&ready, 1, wait) == wait_stop)
+        bool nothing = WSAGetLastError() == WSAEWOULDBLOCK;
+        // Nothing there: reset the event, then look once more, so that a datagram
+        // arriving in between signals it again; only then wait.
+        if (nothing && !reset) {
+            WSAEnumNetworkEvents(socket_, ready, &seen);
+            reset = true;
+            continue;
+        }
+        reset = false;
+        // An error is ignored; a repeating one must not spin.
+        if (WaitFor(&ready, 1, nothing ? Timeout() : 1) == wait_stop)
             break;
     }
     WSAEventSelect(socket_, nullptr, 0);

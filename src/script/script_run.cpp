@@ -57,6 +57,42 @@ bool is_exit(lua_State* L)
     return lua_touserdata(L, -1) == &g_exit_marker;
 }
 
+// Lua runs message handlers with hooks off, so a handler that never returns could
+// not be stopped. Handlers given to xpcall are therefore wrapped: once a stop was
+// asked, the error passes on without running the script's handler.
+int stop_aware_handler(lua_State* L)
+{
+    if (script_stop_requested())
+        return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int stop_aware_xpcall(lua_State* L)
+{
+    luaL_checkany(L, 2);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, &stop_aware_handler, 1);
+    lua_replace(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+void wrap_xpcall(lua_State* L)
+{
+    lua_getglobal(L, "xpcall");
+    if (lua_isfunction(L, -1)) {
+        lua_pushcclosure(L, &stop_aware_xpcall, 1);
+        lua_setglobal(L, "xpcall");
+    } else {
+        lua_pop(L, 1);
+    }
+}
+
 void register_modules(lua_State* L, const std::vector<script_module>& modules)
 {
     for (const script_module& m : modules) {
@@ -97,6 +133,7 @@ int run_protected(lua_State* L)
     register_modules(L, request->modules);
     luaL_openlibs(L);
     replace_os_exit(L);
+    wrap_xpcall(L);
     build_arg_table(L, *request);
     if (worker)
         lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);

@@ -35,6 +35,12 @@ void easy_thread::run(easy_thread* self, function fn)
 
 void easy_thread::start(function fn, void* user)
 {
+    // A thread whose function has returned is only waiting to be joined; one still
+    // running would be lost track of, so it is refused.
+    if (thread_ && finished_)
+        join();
+    if (thread_)
+        throw std::runtime_error("thread not started: the previous one still runs");
     boost::mutex::scoped_lock lock(*publish_);
     arg_.owner = this;
     arg_.user = user;

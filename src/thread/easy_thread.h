@@ -30,7 +30,8 @@ public:
 
     // --- owner side
     // Starts fn with the argument block; throws std::runtime_error when no thread
-    // can be made. A running thread is not stopped: callers stop first.
+    // can be made. A thread that has finished is joined first; one still running
+    // is not stopped (callers stop first) and makes start throw.
     void start(function fn, void* user);
     // Asks the thread to stop; nothing when there is none.
     void interrupt();

@@ -4,7 +4,8 @@
 #include <zlib.h>
 #include <atomic>
 #include <cstring>
-#include <system_error>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 namespace tarno {
@@ -13,7 +14,8 @@ namespace xdata {
 namespace {
 
 // Runs work(i) for every i below count, on up to eight threads (the caller's among
-// them). Work items must not throw.
+// them). An exception of a work item (out of memory) stops the others from taking
+// new items and passes on to the caller once all threads are done.
 template <class Work>
 void run_side_by_side(unsigned count, Work work)
 {
@@ -23,21 +25,33 @@ void run_side_by_side(unsigned count, Work work)
     if (threads > count)
         threads = count;
     std::atomic<unsigned> next(0);
+    std::exception_ptr failure;
+    std::mutex failure_lock;
     auto worker = [&] {
-        for (unsigned i; (i = next.fetch_add(1)) < count;)
-            work(i);
+        for (unsigned i; (i = next.fetch_add(1)) < count;) {
+            try {
+                work(i);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failure_lock);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
     };
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back(worker);
-        } catch (const std::system_error&) {
+        } catch (...) {
             break; // fewer helpers: the caller's thread does the rest
         }
     }
     worker();
     for (auto& h : helpers)
         h.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // zlib's fastest level: on flash images it keeps within a few per cent of the default

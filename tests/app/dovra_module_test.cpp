@@ -193,3 +193,71 @@ TEST_F(DovraModuleTest, AStructDefinitionNobodyTakesIsStillForgotten)
               run_script_on_ui("local h = dovra.struct_create('S') local a = dovra.struct_close(h) "
                                "print(a, dovra.struct_close(h), dovra.struct_add_member(h, 'BYTE,x'))"));
 }
+
+namespace {
+std::vector<UINT> g_notify_codes;
+LRESULT CALLBACK record_notify(int code, WPARAM wp, LPARAM lp)
+{
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && m->message == WM_NOTIFY)
+        g_notify_codes.push_back(reinterpret_cast<const NMHDR*>(m->lParam)->code);
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+} // namespace
+
+TEST_F(DovraModuleTest, PageChangesOfAMappedFileAreShownAndAnnounced)
+{
+    // Sparse file of 4 GiB + 16 MiB: shown in windows of 256 MiB.
+    std::string path = dir.file("big.bin");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD ret, written;
+    DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &ret, nullptr);
+    LARGE_INTEGER at;
+    at.QuadPart = 0x100000000ll + 0x1000000ll - 4;
+    SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+    WriteFile(h, "TAIL", 4, &written, nullptr);
+    at.QuadPart = 0x10000000;
+    SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+    WriteFile(h, "PG1!", 4, &written, nullptr);
+    CloseHandle(h);
+
+    open_bytes("");
+    ASSERT_TRUE(view().OpenDataFile(path.c_str(), false, true));
+    ASSERT_EQ(&view().m_mapped, view().m_data);
+    g_notify_codes.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &record_notify, nullptr, GetCurrentThreadId());
+    EXPECT_EQ("1\t1\tPG1!\n1\t1\n",
+              run_script_on_ui("print(dovra.set_page(1), dovra.get_page(), dovra.gets(0, 4)) "
+                               "print(dovra.set_page(99), dovra.get_page())"));
+    UnhookWindowsHookEx(hook);
+    size_t announced = 0;
+    for (UINT c : g_notify_codes)
+        announced += c == tarno::mfc::dovra_wnd::HVN_PAGE_CHANGED;
+    EXPECT_EQ(1u, announced); // the refused page changes nothing
+    close_frame();
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(DovraModuleTest, ReadsStayWholeWhileTheUiThreadReplacesTheData)
+{
+    open_bytes(std::string(4096, 'a'));
+    tarno::script::script_request request = tarno::script::shared_script_request;
+    request.script_path.clear();
+    // Every piece read is one of the two whole states, never a mix or freed memory.
+    request.code_text = "local bad = 0 for i = 1, 3000 do local s = dovra.gets(0, 4096) "
+                        "if s ~= '' and s ~= string.rep('a', 4096) and s ~= string.rep('b', 4096) then bad = bad + 1 end "
+                        "end print(bad)";
+    testing_support::stdio_capture capture;
+    tarno::script::script_thread worker;
+    worker.start(request, nullptr);
+    const std::string a(4096, 'a'), b(4096, 'b');
+    auto& memory = view().m_memory;
+    for (int round = 0; !worker.has_finished(); ++round) {
+        const std::string& next = round % 2 ? a : b;
+        memory.Reallocate(8192, reinterpret_cast<const unsigned char*>(next.data()), 4096);
+        SwitchToThread();
+    }
+    worker.join();
+    EXPECT_EQ("0\n", capture.finish());
+}

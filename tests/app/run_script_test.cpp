@@ -43,3 +43,27 @@ TEST(RunScript, EditsPrintsAndSaves)
     EXPECT_EQ("[string \"while true do end\"]:1: interrupted!\n",
               run_script(dir, "-stop 200 \"" + dir.file("d.bin") + "\" -e \"while true do end\""));
 }
+
+TEST(RunScript, AStopEndsWaitsOnLinksAndCommands)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    const std::string tool = testing_support::program_folder() + "\\print_bytes.exe";
+    struct {
+        const char* name;
+        std::string code;
+    } cases[] = {
+        // A server nobody connects to: the read waits its whole time unless stopped.
+        {"read", "print(tcp.start('', 47601, 1, 1)) tcp.read(60000) tcp.stop()"},
+        // Prints, then waits 30 s before it ends.
+        {"execute", "eui.execute([[\\\"" + tool + "\\\" 10 - 30000]])"},
+    };
+    for (auto& c : cases) {
+        DWORD began = GetTickCount();
+        std::string out = run_script(dir, "-stop 300 \"" + dir.file("d.bin") + "\" -e \"" + c.code + "\"");
+        const std::string end = "interrupted!\n";
+        EXPECT_TRUE(out.size() >= end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0)
+            << c.name << ": " << out;
+        EXPECT_LT(GetTickCount() - began, 10000u) << c.name;
+    }
+}

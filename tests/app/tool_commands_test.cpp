@@ -317,8 +317,9 @@ TEST_F(ToolTest, AboutShowsTheKindOfTheLastLoad)
 TEST_F(ToolTest, CrcToolPrintsEachPresetsCheckValueAndKeepsThePresetForTheProcess)
 {
     open_bytes("123456789");
-    // Selected from the top down: the same bytes.
-    view().m_selection.start = 8;
+    // Selected from the top down, and the record reaching past the data: the
+    // nine bytes inside it are the ones computed.
+    view().m_selection.start = 0x30;
     view().m_selection.end = 0;
     view().m_selection.shown = true;
     std::string output;

@@ -1,3 +1,4 @@
+#include "misc/hex_read.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
 #include "code_paths.h"
@@ -831,6 +832,153 @@ TEST(RomWrite, LargeImagesOnEveryCodePath)
             if (probe) {
                 std::fclose(probe);
                 EXPECT_FALSE(writer.Write("Z:\\dev\\full", "", nullptr, m, 0, true, 0)) << path.name;
+            }
+        }
+    }
+}
+
+// The vector reader against the portable one: digit pairs of any characters (sums
+// above 255 for non-hex ones included) at every count and alignment, line ends
+// anywhere, and the Ctrl-Z that ends the text.
+TEST(HexReader, VectorFormAgreesWithThePortableForm)
+{
+    const hex_reader& portable = portable_hex_reader();
+    const hex_reader& best = choose_hex_reader();
+    std::mt19937 rng(41);
+    const char digits[] = "0123456789ABCDEFabcdef";
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(700, '\0');
+        bool any_char = round % 3 == 0;
+        for (auto& c : text)
+            c = any_char ? static_cast<char>(rng()) : digits[rng() % 22];
+        size_t offset = rng() % 64;
+        uint32_t count = rng() % 301;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data()) + offset;
+        std::vector<unsigned char> a(count + 8, 0xEE), b(count + 8, 0xEE);
+        ASSERT_EQ(best.decode(p, count, b.data()), portable.decode(p, count, a.data())) << count;
+        ASSERT_EQ(a, b) << count;
+
+        // A line end (CR, LF or zero) somewhere, followed by padding.
+        std::string line(600, 'A');
+        size_t at = rng() % 560;
+        line[at] = "\r\n"[rng() % 3 % 2];
+        if (rng() % 3 == 0)
+            line[at] = '\0';
+        ASSERT_EQ(best.line_end(line.data() + offset % 8), portable.line_end(line.data() + offset % 8));
+        size_t z = rng() % 600;
+        line[z] = 0x1A;
+        size_t n = rng() % 600;
+        ASSERT_EQ(best.before_text_end(line.data(), n), portable.before_text_end(line.data(), n)) << n;
+    }
+}
+
+namespace {
+
+// One record line with a correct checksum: an S1 line (address in 4 digits) or an
+// Intel HEX line of the given type. odd, when given, replaces the digits of the
+// second data byte; the checksum counts it as the reader values its characters.
+std::string record_line(bool intel, int type, uint32_t address, const std::string& bytes, const char* odd = nullptr)
+{
+    std::vector<std::string> pairs;
+    auto hex2 = [](unsigned v) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02X", v & 0xFF);
+        return std::string(b);
+    };
+    uint32_t sum = 0;
+    auto add = [&](const std::string& pair) {
+        pairs.push_back(pair);
+        sum += rom_hex_digit(static_cast<unsigned char>(pair[0])) * 16 + rom_hex_digit(static_cast<unsigned char>(pair[1]));
+    };
+    add(hex2(static_cast<unsigned>(bytes.size() + (intel ? 0 : 3))));
+    add(hex2(address >> 8));
+    add(hex2(address));
+    if (intel)
+        add(hex2(type));
+    for (size_t i = 0; i < bytes.size(); ++i)
+        add(i == 1 && odd ? std::string(odd) : hex2(static_cast<unsigned char>(bytes[i])));
+    std::string line = intel ? ":" : "S" + std::to_string(type);
+    for (const auto& p : pairs)
+        line += p;
+    return line + hex2(intel ? 0 - sum : ~sum) + "\r\n";
+}
+
+} // namespace
+
+// Files that exercise every rule of the loader give the same result, ranges and
+// data on every code path and with any read size.
+TEST(RomLoad, EveryCodePathLoadsTheSame)
+{
+    temp_dir dir;
+    std::mt19937 rng(43);
+    std::string big_mot;
+    {
+        std::string data(0x9000, '\0');
+        for (auto& c : data)
+            c = static_cast<char>(rng());
+        filled m(data, 0x9000);
+        CMotHex w;
+        std::string path = dir.file("w.mot");
+        ASSERT_TRUE(w.Write(path.c_str(), "t", nullptr, m, 0x100, true, 0));
+        big_mot = read_file(path);
+    }
+    const std::string data16 = sequence(16);
+    struct Case {
+        bool intel;
+        std::string text;
+    } cases[] = {
+        {false, big_mot}, // past the capacity: dropped, or wrapped with the mask
+        {false, big_mot.substr(0, big_mot.size() / 2) + "S1130000G0000000000000000000000000000000EC\r\n"},
+        // Overlapping records, a gap, records that continue each other, digits in
+        // either case and pairs of characters that are not hex digits.
+        {false, record_line(false, 1, 0x10, data16) + record_line(false, 1, 0x08, std::string(16, '\xFF')) +
+                    record_line(false, 1, 0x30, data16) + record_line(false, 1, 0x40, data16, "zz") +
+                    record_line(false, 1, 0x50, data16, "aB") + "S9030000FC\r\n"},
+        // A zero byte inside a line; a Ctrl-Z ending the text.
+        {false, record_line(false, 1, 0, data16) + record_line(false, 1, 0x10, data16).replace(6, 1, 1, '\0')},
+        {false, record_line(false, 1, 0, data16) + "\x1A" + "garbage"},
+        // An overlong comment line is skipped, the records around it load.
+        {true, record_line(true, 0, 0x10, data16) + ";" + std::string(3000, 'x') + "\r\n" +
+                   record_line(true, 2, 0, std::string("\x10\x00", 2)) + record_line(true, 0, 0, data16, "q1") +
+                   ":00000001FF\r\n"},
+        {true, record_line(true, 0, 0xFFF8, data16) + record_line(true, 4, 0, std::string("\x00\x01", 2)) +
+                   record_line(true, 0, 0, data16)},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        const Case& c = cases[k];
+        std::string path = dir.file(c.intel ? "l.hex" : "l.mot");
+        write_file(path, c.text);
+        // The first load of each mask setting is what every other load must give.
+        struct Load {
+            bool done = false;
+            int result = 0;
+            Ranges ranges;
+            std::string data;
+        } first[2];
+        for (const auto& code_path : testing_support::code_paths) {
+            testing_support::code_path_scope scope(code_path);
+            for (size_t read_size : {size_t(0), size_t(7), size_t(100)}) {
+                for (bool mask : {false, true}) {
+                    XDtMem m(0x8000);
+                    m.fill_byte = 0xFF;
+                    CMotHex mot;
+                    CIntelHex intel;
+                    CRomData& reader = c.intel ? static_cast<CRomData&>(intel) : mot;
+                    reader.SetReadSize(read_size);
+                    Load now;
+                    now.result = reader.Load(path.c_str(), m, mask);
+                    now.ranges = reader.GetRanges();
+                    now.data = bytes_of(m);
+                    Load& want = first[mask];
+                    if (!want.done) {
+                        want = now;
+                        want.done = true;
+                        continue;
+                    }
+                    EXPECT_EQ(now.result, want.result) << "case " << k << " " << code_path.name << " " << read_size;
+                    EXPECT_EQ(now.ranges, want.ranges) << "case " << k << " " << code_path.name << " " << read_size;
+                    EXPECT_TRUE(now.data == want.data) << "case " << k << " " << code_path.name << " " << read_size;
+                }
             }
         }
     }

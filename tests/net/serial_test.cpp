@@ -116,14 +116,17 @@ TEST(Serial, RejectedOpensLeaveThePortClosed)
 TEST(Serial, EchoComesBackWithEveryByteValue)
 {
     Serial serial;
-    for (int flow : {2, 1}) {
+    for (int flow : {2, 1, 0}) {
         serial_settings s = port(7);
         s.flow = flow;
         ASSERT_TRUE(serial.Open(nullptr, s)) << flow;
         serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
         std::string all;
-        for (int i = 0; i < 256; ++i)
-            all += static_cast<char>(i);
+        for (int i = 0; i < 256; ++i) {
+            // With XON/XOFF the line itself takes those two bytes.
+            if (flow != 0 || (i != 0x11 && i != 0x13))
+                all += static_cast<char>(i);
+        }
         EXPECT_EQ(serial.Write(all.data(), all.size()), 1);
         EXPECT_EQ(take_at_least(serial, all.size()), all) << flow;
         EXPECT_EQ(serial.Write("x", 0), 0);
@@ -140,7 +143,7 @@ TEST(Serial, BytesThatCameWhileIdleAreDropped)
     serial_settings s = port(8);
     ASSERT_TRUE(serial.Open(nullptr, s));
     peer.write("stale");
-    Sleep(150);
+    Sleep(400);
     serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     peer.write("fresh");
     EXPECT_EQ(take_at_least(serial, 5, 2000), "fresh");
@@ -149,7 +152,7 @@ TEST(Serial, BytesThatCameWhileIdleAreDropped)
     serial.Pause();
     Sleep(100);
     peer.write("gone");
-    Sleep(150);
+    Sleep(400);
     serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     peer.write("kept");
     EXPECT_EQ(take_at_least(serial, 4, 2000), "kept");

@@ -154,3 +154,31 @@ TEST(Icmp, EchoToLoopbackShowsTheRequestThenTheReply)
     EXPECT_EQ(unknown.error, 9);
     EXPECT_FALSE(icmp.IsOpen());
 }
+
+TEST(Udp, AFullBufferDropsWholeDatagrams)
+{
+    SOCKET peer = udp_socket(47209);
+    int big = 1 << 20;
+    setsockopt(peer, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&big), sizeof big);
+    Udp udp;
+    udp_settings s = udp_to("127.0.0.1", 47209, 47210);
+    ASSERT_TRUE(udp.Open(nullptr, s));
+    udp.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
+    // More than the buffer holds, nothing taken meanwhile.
+    const std::string datagram(60000, 'd');
+    for (int i = 0; i < 600; ++i) {
+        udp_send(peer, 47210, datagram);
+        Sleep(1); // paced, so that the socket itself drops none
+    }
+    Sleep(300);
+    std::vector<unsigned char> got;
+    udp.TakeReceived(got);
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LE(got.size(), Udp::receive_limit);
+    EXPECT_EQ(got.size() % datagram.size(), 0u) << "only whole datagrams";
+    EXPECT_GT(got.size(), Udp::receive_limit - datagram.size()) << "filled up";
+    // Taken, there is room again.
+    udp_send(peer, 47210, "next");
+    EXPECT_EQ(take_at_least(udp, 4, 2000), "next");
+    closesocket(peer);
+}

@@ -117,6 +117,8 @@ TEST(ScriptRun, OutputOfCodeTexts)
         {"print(pcall(t.int)) print('on')", "", "false\tIncorrect argument count.\non\n"},
         {"print(pcall(function() t.int() end))", "", "[string \"print(pcall(function() t.int() end))\"]:1: false\tIncorrect argument count.\n"},
         {"print(t.str('ab\\0cd'))", "", "2\n"},
+        {"print(xpcall(function(a, b) return a + b end, print, 1, 2))", "", "true\t3\n"},
+        {"print(xpcall(function() error('e', 0) end, function(m) return m .. '!' end))", "", "false\te!\n"},
         {"print(pcall(t.throw))", "", "false\tfailed inside\n"},
         {"local x = t.table() print(x[5], x[6], x[7], x[8], x[9])", "", "0\t10\t20\t0\tnil\n"},
         {"local x = t.strings() print(#x, x[1], x[2])", "", "2\ta\tbc\n"},
@@ -198,6 +200,7 @@ TEST(ScriptThread, StopEndsEndlessLoopsAlsoWhenTheyCatchErrors)
         "while true do pcall(function() while true do end end) end",
         "local function f() return f() end while true do pcall(f) end",
         "while true do xpcall(function() while true do end end, function(e) return e end) end",
+        "while true do xpcall(function() while true do end end, function() while true do end end) end",
     };
     for (const char* loop : loops) {
         end_window w;

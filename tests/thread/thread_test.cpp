@@ -87,10 +87,17 @@ TEST(EasyThread, FinishedThreadIsHeldUntilJoined)
     t.join();
     EXPECT_FALSE(t.is_running());
     EXPECT_EQ(1, runs.load());
-    // Restartable after a join.
+    // Restartable after a join, and after an end not yet joined.
+    t.start(&return_at_once, &runs);
+    ASSERT_TRUE(wait_until([&] { return t.has_finished(); }));
     t.start(&return_at_once, &runs);
     t.join();
-    EXPECT_EQ(2, runs.load());
+    EXPECT_EQ(3, runs.load());
+    // A thread still running is never lost track of.
+    spin_state s;
+    t.start(&spin_until_stopped, &s);
+    EXPECT_THROW(t.start(&return_at_once, &runs), std::runtime_error);
+    EXPECT_TRUE(t.stop());
 }
 
 TEST(EasyThread, StopRequestStaysAfterItWasSeen)

@@ -8,6 +8,7 @@
 #include "mfc/lua_sub_control/wui_module.h"
 #include "mfc/term_wnd/term_wnd_resource.h"
 #include "misc/win32_util.h"
+#include "script/comm_libraries.h"
 
 namespace tarno {
 namespace mfc {
@@ -99,7 +100,10 @@ void CLuaWndEx::SetScriptRequest(script::script_request* request)
 {
     m_request = request;
     m_table = script::console_commands;
-    if (request) request->modules.push_back(lua_sub_control::wui_module());
+    if (!request) return;
+    // eui, icmp, sci, tcp, udp, then wui.
+    script::append_comm_modules(request->modules);
+    request->modules.push_back(lua_sub_control::wui_module());
 }
 
 void CLuaWndEx::RunScriptFile(const std::string& path, const std::string& arguments)

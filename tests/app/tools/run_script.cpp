@@ -1,6 +1,7 @@
 // Runs a Lua script against a file opened in the real main frame, as dovra2 opens
-// it, through the real runner, dispatcher and standard-stream bridge, and prints
-// what the script printed when the run ends.
+// it, through the real runner, dispatcher and standard-stream bridge, with the
+// libraries dovra, eui, icmp, sci, tcp, udp and wui, and prints what the script
+// printed when the run ends.
 //
 //   run_script [dovra2's options] [-save OUT] [-stop MS] [-show] FILE (SCRIPT [ARG...] | -e CODE)
 //
@@ -17,6 +18,7 @@
 #include "classlib/win_app.h"
 #include "mfc/lua_sub_control/wui_module.h"
 #include "registory/settings_store.h"
+#include "script/comm_libraries.h"
 #include "script/script_request.h"
 #include "script/script_thread.h"
 
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
     }
 
     tarno::script::script_request request = tarno::script::shared_script_request;
+    tarno::script::append_comm_modules(request.modules);
     request.modules.push_back(tarno::mfc::lua_sub_control::wui_module());
     request.script_path = script;
     request.code_text = code;
@@ -161,6 +164,7 @@ int main(int argc, char** argv)
         app.Run();
     else
         frame->DestroyWindow();
+    tarno::script::comm_stop_all();
     tarno::registory::settings_close();
     return result;
 }

@@ -176,6 +176,9 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
     {
         CLuaWndEx console;
         console.SetScriptRequest(&request);
+        std::string modules;
+        for (const auto& m : request.modules) modules += std::string(m.name) + " ";
+        EXPECT_EQ(modules, "eui icmp sci tcp udp wui ");
         request.script_path = "keep.lua";
         ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
         auto screen = [&] {

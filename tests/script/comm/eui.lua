@@ -1,0 +1,6 @@
+dofile(arg[0]:match("^(.*[/\\])") .. "check.lua")
+check("execute", eui.execute("cmd /c echo hi"), "hi\r\n")
+check("putenv", eui.putenv("DOVRA_T=42"), true)
+check("a child sees it", eui.execute("cmd /c echo %DOVRA_T%"), "42\r\n")
+check("putenv without =", eui.putenv("abc"), false)
+check("putenv without a name", eui.putenv("=abc"), false)
