@@ -114,6 +114,10 @@
 #define ID_CHAR_COPY 32803
 #define ID_JUMP_EX 32804
 #define ID_JUMP_HISTORY 32805
+#define ID_PANE_LUA 32774          // shows or hides the Command pane
+#define ID_SCRIPT_SLOT_FIRST 32806 // Ctrl+0 .. Ctrl+3: 32806..32809, Ctrl+4 .. Ctrl+9: 32812..32817
+#define ID_SCRIPT_SLOT_LAST 32817
+#define IDW_PANE_LUA 4             // the Command pane's window
 #define ID_MARK_SELECT_AT_CURSOR 34785
 
 // --- docking panes
@@ -124,14 +128,12 @@
 #define IDI_PANE_COMMAND 315
 #define IDI_PANE_PALETTE 316
 #define ID_PANE_STRUCT_WND 3       // pane window ids
-#define ID_PANE_COMMAND_WND 4
 #define ID_PANE_PALETTE_WND 5
 #define IDC_STRUCT_LIST 1          // controls inside the panes
 #define IDC_STRUCT_VIEW 2
 #define IDC_PALETTE_LIST 6
 #define ID_PANE_STRUCT 32772
 #define ID_PANE_PALETTE 32773
-#define ID_PANE_COMMAND 32774
 #define ID_STRUCT_PREV_BYTE 32775
 #define ID_STRUCT_NEXT_BYTE 32776
 #define ID_STRUCT_PREV_BLOCK 32777

@@ -15,11 +15,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND_RANGE(ID_SCRIPT_SLOT_FIRST, ID_SCRIPT_SLOT_LAST, OnScriptSlotCommand)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_COMMAND(ID_PANE_STRUCT, OnPaneStruct)
     ON_COMMAND(ID_PANE_PALETTE, OnPanePalette)
-    ON_COMMAND(ID_PANE_COMMAND, OnPaneCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_STRUCT, ID_PANE_COMMAND, OnUpdatePane)
+    ON_COMMAND(ID_PANE_LUA, OnPaneCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_STRUCT, ID_PANE_LUA, OnUpdatePane)
     ON_COMMAND(ID_NEXT_PANE, OnNextPane)
     ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 END_MESSAGE_MAP()
@@ -156,8 +157,9 @@ BOOL CMainFrame::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
         *result = TRUE;
         return TRUE;
     }
-    if (header->hwndFrom && header->hwndFrom == m_wndCommand.m_hWnd) {
-        *result = TRUE; // the console's pane reports nothing the frame acts on
+    // The Command pane's notifications end here.
+    if (m_wndPaneLua.m_hWnd && (header->hwndFrom == m_wndPaneLua.m_hWnd || ::IsChild(m_wndPaneLua, header->hwndFrom))) {
+        *result = TRUE;
         return TRUE;
     }
     if (header->hwndFrom == m_wndView.m_hWnd && m_wndView.m_hWnd) {

@@ -12,6 +12,7 @@
 #include "app/panes/pane_struct.h"
 #include "classlib/frame_wnd.h"
 #include "classlib/toolbar.h"
+#include "mfc/pane_lua/pane_log_wnd.h"
 
 #include <functional>
 #include <string>
@@ -25,7 +26,8 @@ public:
 
     // --- docking panes (tabs of the bottom panel; Palette active after creation)
     dovra::CPaneStruct m_wndStruct;
-    CDockablePane m_wndCommand; // the command console's pane
+    // The "Command" pane with the command console.
+    tarno::mfc::pane_lua::CPaneLogWnd m_wndPaneLua;
     dovra::CPanePallet m_wndPalette;
     // Keys typed into an edit box of a pane that the box handles itself rather
     // than the frame's accelerators.
@@ -48,6 +50,8 @@ public:
     // taken. Without a receiver they are not taken.
     std::function<bool(const dovra::pending_struct&)> m_struct_receiver;
     bool TakeStructDefinition(const dovra::struct_defined_notify& notify);
+    // Runs script slot n (Ctrl+n) of the LuaScripts setting on the command console.
+    void OnScriptSlot(int n);
 
     // The application's frame lives on the heap and goes with its window.
     bool m_delete_on_destroy = false;
@@ -65,10 +69,13 @@ protected:
     // The shared script request from ScriptName and ScriptArg, this view as the
     // scripts' view, the dovra module first in the request's list.
     bool SetUpScripts();
+    // The Command pane: the console takes the shared request, then the window.
+    bool CreateCommandPane();
+    void OnScriptSlotCommand(UINT id);
     void OnAppExit();
     LRESULT OnSetMessageString(WPARAM wp, LPARAM lp);
     void OnViewNotify(NMHDR* header);
-    // --- panes (app/panes/main_frame_panes.cpp)
+    // --- panes (app/panes/main_frame_docking.cpp)
     bool CreatePanes();
     bool CreatePane(CDockablePane& pane, const char* caption, UINT id, UINT icon);
     void OnViewNotifyPanes(NMHDR* header);

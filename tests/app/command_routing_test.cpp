@@ -21,7 +21,10 @@ namespace {
 // The pane keys of table 128 belong to the docking panes, which come later.
 bool pane_command(UINT id) { return id == ID_NEXT_PANE || id == ID_PREV_PANE; }
 // Keys that have no menu item of their own.
-bool key_only_command(UINT id) { return id == ID_MARK_SELECT_AT_CURSOR; }
+bool key_only_command(UINT id)
+{
+    return id == ID_MARK_SELECT_AT_CURSOR || (id >= ID_SCRIPT_SLOT_FIRST && id <= ID_SCRIPT_SLOT_LAST); // Ctrl+0 .. Ctrl+9
+}
 
 void menu_ids(HMENU menu, std::vector<UINT>& ids)
 {

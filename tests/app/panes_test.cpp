@@ -116,7 +116,7 @@ TEST_F(PanesTest, PanesAreTabsOfTheBottomPanelWithPaletteActiveAndCommandsToggle
     EXPECT_TRUE(palette().IsVisible());
     EXPECT_FALSE(pane().IsVisible());
     EXPECT_EQ(pane().GetDlgCtrlID(), 3);
-    EXPECT_EQ(frame->m_wndCommand.GetDlgCtrlID(), 4);
+    EXPECT_EQ(frame->m_wndPaneLua.GetDlgCtrlID(), 4);
     EXPECT_EQ(palette().GetDlgCtrlID(), 5);
     EXPECT_NE(pane().GetIcon(), nullptr);
 
@@ -138,7 +138,7 @@ TEST_F(PanesTest, PanesAreTabsOfTheBottomPanelWithPaletteActiveAndCommandsToggle
         {ID_PANE_STRUCT, "001", {"Command", "Palette"}},            // visible: hidden, its tab leaves
         {ID_PANE_PALETTE, "010", {"Command", "Palette"}},
         {ID_PANE_PALETTE, "001", {"Command"}},
-        {ID_PANE_COMMAND, "000", {}},                               // the panel empties and hides
+        {ID_PANE_LUA, "000", {}},                               // the panel empties and hides
         {ID_PANE_PALETTE, "010", {"Palette"}},
         {ID_PANE_STRUCT, "100", {"Struct", "Palette"}},             // docking order kept
     };
@@ -147,7 +147,7 @@ TEST_F(PanesTest, PanesAreTabsOfTheBottomPanelWithPaletteActiveAndCommandsToggle
         command(s.command);
         frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view_menu), 3);
         std::string checks;
-        for (UINT id : {ID_PANE_STRUCT, ID_PANE_PALETTE, ID_PANE_COMMAND})
+        for (UINT id : {ID_PANE_STRUCT, ID_PANE_PALETTE, ID_PANE_LUA})
             checks += (GetMenuState(view_menu, id, MF_BYCOMMAND) & MF_CHECKED) ? '1' : '0';
         EXPECT_EQ(checks, s.checked) << s.command;
         EXPECT_EQ(tabs(), s.tabs) << s.command;
@@ -168,9 +168,9 @@ TEST_F(PanesTest, PanesAreTabsOfTheBottomPanelWithPaletteActiveAndCommandsToggle
 TEST_F(PanesTest, F6GoesToTheCommandPaneAndShiftF6BackToTheViewAlsoFromAnEditBox)
 {
     open_data();
-    command(ID_PANE_COMMAND); // the Command tab is behind: shown
-    command(ID_PANE_COMMAND); // now hidden
-    ASSERT_FALSE(frame->m_wndCommand.IsVisible());
+    command(ID_PANE_LUA); // the Command tab is behind: shown
+    command(ID_PANE_LUA); // now hidden
+    ASSERT_FALSE(frame->m_wndPaneLua.IsVisible());
     auto key = [&](HWND target, UINT vk, bool shift) {
         BYTE keys[256] = {};
         GetKeyboardState(keys);
@@ -183,9 +183,9 @@ TEST_F(PanesTest, F6GoesToTheCommandPaneAndShiftF6BackToTheViewAlsoFromAnEditBox
         return eaten != FALSE;
     };
     EXPECT_TRUE(key(view().m_hWnd, VK_F6, false));
-    EXPECT_TRUE(frame->m_wndCommand.IsVisible());
+    EXPECT_TRUE(frame->m_wndPaneLua.IsVisible());
     HWND focus = GetFocus();
-    EXPECT_TRUE(focus == frame->m_wndCommand.m_hWnd || IsChild(frame->m_wndCommand.m_hWnd, focus));
+    EXPECT_TRUE(focus == frame->m_wndPaneLua.m_hWnd || IsChild(frame->m_wndPaneLua.m_hWnd, focus));
     EXPECT_TRUE(key(GetFocus(), VK_F6, true));
     EXPECT_EQ(GetFocus(), view().m_hWnd);
 }

@@ -1,6 +1,7 @@
 #include "mfc/term_wnd/lua_wnd.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "classlib/cmd_ui.h"
@@ -101,9 +102,13 @@ void CLuaWndEx::SetScriptRequest(script::script_request* request)
     m_request = request;
     m_table = script::console_commands;
     if (!request) return;
+    // The console's libraries, once (a later frame of the process finds them there).
+    script::script_module wui = lua_sub_control::wui_module();
+    for (const script::script_module& m : request->modules)
+        if (std::strcmp(m.name, wui.name) == 0) return;
     // eui, icmp, sci, tcp, udp, then wui.
     script::append_comm_modules(request->modules);
-    request->modules.push_back(lua_sub_control::wui_module());
+    request->modules.push_back(wui);
 }
 
 void CLuaWndEx::RunScriptFile(const std::string& path, const std::string& arguments)

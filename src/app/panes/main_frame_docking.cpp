@@ -27,19 +27,19 @@ bool CMainFrame::CreatePanes()
         return false;
     if (!SetUpScripts())
         return false;
-    if (!CreatePane(m_wndCommand, "Command", ID_PANE_COMMAND_WND, IDI_PANE_COMMAND))
+    if (!CreateCommandPane())
         return false;
     m_wndPalette.m_formats = dovra::split_palette_setting(settings_lookup("Palette").GetString());
     m_wndPalette.m_view = &m_wndView;
     if (!CreatePane(m_wndPalette, "Palette", ID_PANE_PALETTE_WND, IDI_PANE_PALETTE))
         return false;
     // Each tab shows and becomes active as it is docked: Palette ends active.
-    return DockPane(&m_wndStruct) && DockPane(&m_wndCommand) && DockPane(&m_wndPalette);
+    return DockPane(&m_wndStruct) && DockPane(&m_wndPaneLua) && DockPane(&m_wndPalette);
 }
 
 bool CMainFrame::PanesExist() const
 {
-    return m_wndStruct.m_hWnd && m_wndCommand.m_hWnd && m_wndPalette.m_hWnd;
+    return m_wndStruct.m_hWnd && m_wndPaneLua.m_hWnd && m_wndPalette.m_hWnd;
 }
 
 bool CMainFrame::IsEditBoxKey(UINT key, bool ctrl, bool shift, bool alt)
@@ -142,21 +142,21 @@ void CMainFrame::OnPanePalette()
 
 void CMainFrame::OnPaneCommand()
 {
-    TogglePane(m_wndCommand);
+    TogglePane(m_wndPaneLua);
 }
 
 void CMainFrame::OnUpdatePane(CCmdUI* ui)
 {
     CDockablePane& pane = ui->m_nID == ID_PANE_STRUCT    ? static_cast<CDockablePane&>(m_wndStruct)
                           : ui->m_nID == ID_PANE_PALETTE ? static_cast<CDockablePane&>(m_wndPalette)
-                                                         : m_wndCommand;
+                                                         : m_wndPaneLua;
     ui->SetCheck(pane.IsVisible() ? 1 : 0);
 }
 
 void CMainFrame::OnNextPane()
 {
-    m_wndCommand.ShowPane(TRUE, FALSE, TRUE);
-    m_wndCommand.SetFocus();
+    m_wndPaneLua.ShowPane(TRUE, FALSE, TRUE);
+    m_wndPaneLua.Console().SetFocus();
 }
 
 void CMainFrame::OnPrevPane()
