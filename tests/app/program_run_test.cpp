@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <prsht.h>
 
 #include <algorithm>
 #include <string>
@@ -366,4 +367,34 @@ TEST(ProgramRun, TwoProgramsCompareTheirFiles)
         close_program(fa, pa);
         close_program(fb, pb);
     }
+}
+
+// The Options sheet as a user meets it: a changed page applies on OK and its values
+// are in the ini file after the program ends, the untouched pages' values too.
+TEST(ProgramRun, OptionsReachTheIniAtExit)
+{
+    temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program(" -ini \"" + ini + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_COMMAND, 32771, 0);
+    HWND sheet = wait_dialog(process.dwProcessId);
+    ASSERT_NE(sheet, nullptr);
+    HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
+    for (int i = 0; i < 100 && !page; ++i) {
+        Sleep(20);
+        page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
+    }
+    ASSERT_NE(page, nullptr);
+    SetDlgItemTextA(page, 1920, "8"); // group size on the first page
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(wait_closed(sheet));
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string text = read_file(ini);
+    for (const char* line : {"\nDataWidth=8", "\nColumn=16", "\nPlugin=", "\nDirStruct=", "\nDirLua=", "\nDirPlugin="})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }

@@ -278,7 +278,7 @@ void CChildView::OnPatch()
     if (n > size - first)
         n = size - first;
     dovra::CDlgDovraPatch dialog(GetParent());
-    dialog.Prepare(m_data->GetData() + first, n, first, m_char_mode, m_address_digits);
+    dialog.Prepare(m_data->GetData() + first, n, first, *this);
     if (!RunPatchDialog(dialog))
         return;
     std::vector<unsigned char> bytes = dialog.Bytes();
