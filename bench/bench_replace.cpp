@@ -1,11 +1,14 @@
 // Replace-all over large data: 16 MiB with a match every 16 bytes (1 Mi matches),
 // an equal-length replacement (written in place) and a longer one (which moves
-// the rest of the buffer), journalled as in the hex view's main buffer.
+// the rest of the buffer), journalled as in the hex view's main buffer: one undo
+// step, undone and redone at once.
 #include "bench.h"
 
 #include "mfc/dovra_wnd/replace_run.h"
+#include "xdata/undo_group.h"
 #include "xdata/xdt_mem.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -13,8 +16,13 @@ namespace {
 using tarno::mfc::dovra_wnd::replace_run;
 using tarno::xdata::XDtMem;
 
-double replace_all_seconds(unsigned size, unsigned every, const std::string& pattern, const std::string& replacement,
-                           unsigned& replaced)
+struct timings {
+    double replace = 0, undo = 0, redo = 0;
+    unsigned replaced = 0;
+    bool restored = false; // undo gave the original bytes, redo the replaced ones
+};
+
+timings replace_all(unsigned size, unsigned every, const std::string& pattern, const std::string& replacement)
 {
     XDtMem data(size + size / 4);
     std::string bytes(size, '.');
@@ -24,23 +32,40 @@ double replace_all_seconds(unsigned size, unsigned every, const std::string& pat
     XDtMem p(static_cast<unsigned>(pattern.size())), r(static_cast<unsigned>(replacement.size()));
     p.Assign(reinterpret_cast<const unsigned char*>(pattern.data()), static_cast<unsigned>(pattern.size()));
     r.Assign(reinterpret_cast<const unsigned char*>(replacement.data()), static_cast<unsigned>(replacement.size()));
-    return bench::best_seconds(1, [&] {
+    timings t;
+    t.replace = bench::best_seconds(1, [&] {
+        tarno::xdata::undo_group step(data);
         replace_run run(data, p, r, false, true, 0);
         unsigned q = 0;
         while (run.FindNext(q)) run.ReplaceMatch();
-        replaced = run.ReplacedCount();
+        t.replaced = run.ReplacedCount();
     });
+    XDtMem replaced(data.GetCapacity());
+    replaced.Assign(data.GetData(), data.GetSize());
+    t.undo = bench::best_seconds(1, [&] { data.Undo(); });
+    t.restored = data.GetSize() == size && std::string(reinterpret_cast<const char*>(data.GetData()), size) == bytes;
+    t.redo = bench::best_seconds(1, [&] { data.Redo(); });
+    t.restored = t.restored && data.IsEqual(replaced);
+    return t;
+}
+
+void report(const std::string& what, const char* kind, const timings& t)
+{
+    if (!t.restored) {
+        std::printf("%s: undo or redo FAILED\n", what.c_str());
+        return;
+    }
+    const std::string name = what + ", " + std::to_string(t.replaced) + " " + kind;
+    bench::report("replace all, " + name, t.replace * 1000, "ms");
+    bench::report("  one undo of it", t.undo * 1000, "ms");
+    bench::report("  one redo of it", t.redo * 1000, "ms");
 }
 
 } // namespace
 
 BENCHMARK("replace all")
 {
-    unsigned replaced = 0;
-    double s = replace_all_seconds(16u << 20, 16, "AB", "XY", replaced);
-    bench::report("replace all, 16 MiB, " + std::to_string(replaced) + " equal-length matches", s * 1000, "ms");
-    s = replace_all_seconds(16u << 20, 16, "A", "Z", replaced);
-    bench::report("replace all, 16 MiB, " + std::to_string(replaced) + " one-byte matches", s * 1000, "ms");
-    s = replace_all_seconds(1u << 20, 1024, "AB", "XYZ", replaced);
-    bench::report("replace all, 1 MiB, " + std::to_string(replaced) + " longer replacements", s * 1000, "ms");
+    report("16 MiB", "equal-length matches", replace_all(16u << 20, 16, "AB", "XY"));
+    report("16 MiB", "one-byte matches", replace_all(16u << 20, 16, "A", "Z"));
+    report("1 MiB", "longer replacements", replace_all(1u << 20, 1024, "AB", "XYZ"));
 }

@@ -7,6 +7,31 @@ namespace xdata {
 
 XDtEdit::~XDtEdit() = default;
 
+namespace {
+
+bool is_insert(undo_kind k) { return k == undo_kind::insert_byte || k == undo_kind::insert_block; }
+bool is_delete(undo_kind k) { return k == undo_kind::delete_byte || k == undo_kind::delete_block; }
+
+// Bytes an insert or delete record covers.
+unsigned run_length(const undo_record& r)
+{
+    return r.kind == undo_kind::insert_byte || r.kind == undo_kind::delete_byte ? 1 : r.payload.length;
+}
+
+// The bytes of an insert or delete record, into scratch; false when its payload does
+// not expand.
+bool run_bytes(const undo_record& r, std::vector<unsigned char>& scratch)
+{
+    if (r.kind == undo_kind::insert_byte || r.kind == undo_kind::delete_byte) {
+        scratch.assign(1, r.byte);
+        return true;
+    }
+    scratch.resize(r.payload.length);
+    return r.payload.expand_to(scratch.data());
+}
+
+} // namespace
+
 void XDtEdit::apply_block_insert(const undo_record& record)
 {
     XDtMem block;
@@ -32,9 +57,14 @@ bool XDtEdit::apply_step(bool back)
     if (n == 0)
         return false;
     int done = 0;
+    std::vector<unsigned char> scratch;
     try {
-        for (; done < n; ++done)
-            apply_one(back);
+        while (done < n) {
+            if (n - done >= 2 && apply_overwrite_pair(back, scratch))
+                done += 2;
+            else
+                apply_one(back), ++done;
+        }
     } catch (...) {
         // Go back to where the step began, so that data and journal stay at a state
         // the user has seen. When even that fails they still agree record by record.
@@ -44,6 +74,37 @@ bool XDtEdit::apply_step(bool back)
         } catch (...) {
         }
         throw;
+    }
+    return true;
+}
+
+// A delete and an insert of the same length at the same place, one right after the
+// other in the journal (a replacement that kept the length, as a Replace All writes
+// many), are applied as one overwrite: nothing behind them moves, so undoing a whole
+// Replace All costs what it cost to do it.
+bool XDtEdit::apply_overwrite_pair(bool back, std::vector<unsigned char>& scratch)
+{
+    const std::vector<undo_record>& records = history_.records();
+    const int first = back ? history_.current_index() - 1 : history_.current_index() + 1;
+    if (first < 0 || first + 1 >= static_cast<int>(records.size()))
+        return false;
+    const undo_record& removed = records[first];
+    const undo_record& inserted = records[first + 1];
+    const unsigned n = run_length(removed);
+    if (!is_delete(removed.kind) || !is_insert(inserted.kind) || removed.position != inserted.position || n == 0 ||
+        run_length(inserted) != n)
+        return false;
+    // Taken before anything changes: running out of memory here changes nothing.
+    if (!run_bytes(back ? removed : inserted, scratch))
+        return false;
+    for (unsigned k = 0; k < n; ++k)
+        SetAt(removed.position + k, scratch[k], false);
+    if (back) {
+        history_.take_back();
+        history_.take_back();
+    } else {
+        history_.take_forward();
+        history_.take_forward();
     }
     return true;
 }

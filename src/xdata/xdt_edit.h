@@ -4,6 +4,7 @@
 #include "xdata/data_change.h"
 #include "xdata/undo_history.h"
 #include "xdata/xdt_base.h"
+#include <vector>
 
 namespace tarno {
 namespace xdata {
@@ -62,6 +63,7 @@ protected:
 
 private:
     bool apply_step(bool back);
+    bool apply_overwrite_pair(bool back, std::vector<unsigned char>& scratch);
     void apply_one(bool back);
     void apply_undo(const undo_record& record);
     void apply_redo(const undo_record& record);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <prsht.h>
 
 #include <algorithm>
 #include <string>
@@ -284,4 +285,116 @@ TEST(ProgramRun, ToolsFromTheMenuAndTheFillSettingsAtExit)
     std::string settings = read_file(ini);
     for (const char* line : {"\nFillStartAddress=0", "\nFillEndAddress=8", "\nFillData=48", "\nFillType=2"})
         EXPECT_NE(settings.find(line), std::string::npos) << line << "\n" << settings;
+}
+
+namespace {
+
+// Runs compare in the program of that frame and answers the message box it shows.
+std::string compare_message(HWND frame, const PROCESS_INFORMATION& process)
+{
+    PostMessageA(frame, WM_COMMAND, 32795, 0);
+    HWND box = wait_dialog(process.dwProcessId);
+    if (!box)
+        return "(no message)";
+    std::string text = text_of(box, 0xFFFF);
+    press_in(box, IDOK);
+    wait_closed(box);
+    return text;
+}
+
+// Starts the program on a file and waits until the file is open (the title names it).
+HWND start_program_on(const std::string& arguments, const std::string& file, PROCESS_INFORMATION& process)
+{
+    HWND frame = start_program(arguments + " \"" + file + "\"", process);
+    for (int i = 0; frame && i < 200; ++i) {
+        char title[MAX_PATH + 32] = {};
+        GetWindowTextA(frame, title, sizeof title);
+        if (std::string(title).find(file) != std::string::npos && FindWindowExA(frame, nullptr, "dovra#Control", nullptr))
+            return frame;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+void close_program(HWND frame, PROCESS_INFORMATION& process)
+{
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+std::string figures(int runs, int bytes)
+{
+    // 不一致ブロック %d 個 ( %d バイト) をハイライト表示しました
+    const char* format = "\x95\x73\x88\xEA\x92\x76\x83\x75\x83\x8D\x83\x62\x83\x4E %d \x8C\xC2 ( %d \x83\x6F\x83\x43"
+                         "\x83\x67) \x82\xF0\x83\x6E\x83\x43\x83\x89\x83\x43\x83\x67\x95\x5C\x8E\xA6\x82\xB5\x82\xDC"
+                         "\x82\xB5\x82\xBD";
+    char text[256];
+    std::snprintf(text, sizeof text, format, runs, bytes);
+    return text;
+}
+
+} // namespace
+
+// Two real programs compare across processes in chunks of 1 MiB: a 16 MiB file
+// against a 4 MiB one gives the small one's runs plus one run for the 12 MiB it
+// lacks, in either direction; a shorter side whose length is a whole number of
+// chunks still learns that the other goes on.
+TEST(ProgramRun, TwoProgramsCompareTheirFiles)
+{
+    temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    struct pair_case {
+        std::string first, second;
+        std::string first_says, second_says;
+    } cases[] = {
+        {std::string(16 << 20, '\0'), std::string(4 << 20, '\0'), figures(3, (12 << 20) + 2), figures(2, 2)},
+        {std::string(1 << 20, 'x'), std::string(2 << 20, 'x'), figures(1, 0), figures(1, 1 << 20)},
+    };
+    cases[0].first[100] = 1;
+    cases[0].first[0x200000] = 2;
+    for (pair_case& c : cases) {
+        std::string a = dir.file("a.bin"), b = dir.file("b.bin");
+        testing_support::write_file(a, c.first);
+        testing_support::write_file(b, c.second);
+        PROCESS_INFORMATION pa = {}, pb = {};
+        HWND fa = start_program_on(" -ini \"" + ini + "\" -read", a, pa);
+        HWND fb = start_program_on(" -ini \"" + ini + "\" -read", b, pb);
+        ASSERT_TRUE(fa && fb);
+        EXPECT_EQ(compare_message(fa, pa), c.first_says);
+        EXPECT_EQ(compare_message(fb, pb), c.second_says);
+        close_program(fa, pa);
+        close_program(fb, pb);
+    }
+}
+
+// The Options sheet as a user meets it: a changed page applies on OK and its values
+// are in the ini file after the program ends, the untouched pages' values too.
+TEST(ProgramRun, OptionsReachTheIniAtExit)
+{
+    temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program(" -ini \"" + ini + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_COMMAND, 32771, 0);
+    HWND sheet = wait_dialog(process.dwProcessId);
+    ASSERT_NE(sheet, nullptr);
+    HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
+    for (int i = 0; i < 100 && !page; ++i) {
+        Sleep(20);
+        page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
+    }
+    ASSERT_NE(page, nullptr);
+    SetDlgItemTextA(page, 1920, "8"); // group size on the first page
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(wait_closed(sheet));
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string text = read_file(ini);
+    for (const char* line : {"\nDataWidth=8", "\nColumn=16", "\nPlugin=", "\nDirStruct=", "\nDirLua=", "\nDirPlugin="})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }

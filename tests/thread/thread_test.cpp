@@ -233,21 +233,22 @@ TEST(OneshotTimeout, ArmSetsTheFlagAfterTheDelay)
     EXPECT_TRUE(t.expired());
     t.arm(0);
     EXPECT_TRUE(t.expired());
+    // Delays long enough that a busy machine cannot pass them between two lines.
     DWORD start = GetTickCount();
-    t.arm(50);
+    t.arm(400);
     EXPECT_FALSE(t.expired());
-    ASSERT_TRUE(wait_until([&] { return t.expired(); }, 2000));
-    EXPECT_GE(GetTickCount() - start, 35u);
+    ASSERT_TRUE(wait_until([&] { return t.expired(); }, 5000));
+    EXPECT_GE(GetTickCount() - start, 380u);
 }
 
 TEST(OneshotTimeout, ReArmIsNotEndedByTheOlderTimer)
 {
     oneshot_timeout t;
     t.arm(30);
-    t.arm(400);
+    t.arm(1500);
     Sleep(150);
     EXPECT_FALSE(t.expired());
-    ASSERT_TRUE(wait_until([&] { return t.expired(); }, 3000));
+    ASSERT_TRUE(wait_until([&] { return t.expired(); }, 6000));
     // Arming with 0 cancels a pending timer for good.
     t.arm(30);
     t.arm(0);
@@ -264,7 +265,7 @@ TEST(OneshotTimeout, DestroyedObjectIsNeverTouched)
         a->arm(1);
         a->~oneshot_timeout();
         auto* b = new (storage) oneshot_timeout;
-        b->arm(300);
+        b->arm(2000);
         Sleep(20);
         EXPECT_FALSE(b->expired()) << round;
         b->~oneshot_timeout();

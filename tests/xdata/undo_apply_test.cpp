@@ -235,3 +235,45 @@ TEST(UndoGroup, StepThatCannotAllocateIsPutBackWhole)
     EXPECT_THROW(m.Undo(), std::bad_alloc); // and again, from the same place
     EXPECT_EQ(contents(m), (bytes_t{9, 2, 3, 4}));
 }
+
+// Inside one step, a delete followed by an insert of the same length at the same place
+// is undone and redone as an overwrite; every other neighbour pairing goes record by
+// record. Either way one undo gives the start and one redo the edited data.
+TEST(UndoGroup, DeleteAndInsertPairsRoundTrip)
+{
+    const bytes_t start = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const unsigned char abc[] = {0xA, 0xB, 0xC};
+    struct Case {
+        const char* name;
+        std::function<void(XDtMem&)> edits;
+    } cases[] = {
+        {"same-length blocks", [&](XDtMem& m) { m.DeleteRange(2, 4, true); m.InsertBuffer(2, abc, 3, true); }},
+        {"same-length bytes", [](XDtMem& m) { m.DeleteByte(0, true); m.InsertByte(0, 0x77, true); }},
+        {"longer insert", [&](XDtMem& m) { m.DeleteRange(2, 3, true); m.InsertBuffer(2, abc, 3, true); }},
+        {"insert elsewhere", [&](XDtMem& m) { m.DeleteRange(2, 4, true); m.InsertBuffer(3, abc, 3, true); }},
+        {"insert before delete", [&](XDtMem& m) { m.InsertBuffer(2, abc, 3, true); m.DeleteRange(3, 5, true); }},
+        {"empty delete then byte", [](XDtMem& m) { m.DeleteRange(5, 4, true); m.InsertByte(5, 0x66, true); }},
+        {"many replacements", [&](XDtMem& m) {
+             for (unsigned p = 0; p + 3 <= 10; p += 3)
+                 m.ReplaceRange(p, p + 2, XDtMem("A0 B0 C0"), true);
+             m.ReplaceRange(9, 9, XDtMem("EE"), true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XDtMem m(32);
+        fill_buffer(m, start);
+        {
+            undo_group g(m);
+            c.edits(m);
+        }
+        const bytes_t edited = contents(m);
+        ASSERT_NE(edited, start);
+        EXPECT_TRUE(m.Undo());
+        EXPECT_EQ(contents(m), start);
+        EXPECT_FALSE(m.Undo());
+        EXPECT_TRUE(m.Redo());
+        EXPECT_EQ(contents(m), edited);
+        EXPECT_FALSE(m.Redo());
+    }
+}

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace tarno::mfc::dovra_wnd;
 
@@ -37,8 +38,7 @@ public:
     }
     void add(unsigned first, unsigned last) override
     {
-        list_.reserve(list_.size() + 1);
-        auto* h = new highlight_range;
+        std::unique_ptr<highlight_range> h(new highlight_range);
         h->text_color = text_;
         h->back_color = back_;
         h->start = first;
@@ -47,7 +47,8 @@ public:
         h->owned = true;
         h->shown = true;
         h->kind = HIGHLIGHT_LOADED_RANGE;
-        list_.push_back(h);
+        list_.push_back(h.get());
+        h.release();
     }
     // The newest difference is the list's last record (added by an earlier
     // list of the same comparison, perhaps).
@@ -277,7 +278,7 @@ void CChildView::OnPatch()
     if (n > size - first)
         n = size - first;
     dovra::CDlgDovraPatch dialog(CWnd::FromHandle(FrameWindow()));
-    dialog.Prepare(m_data->GetData() + first, n, first, m_char_mode, m_address_digits);
+    dialog.Prepare(m_data->GetData() + first, n, first, *this);
     if (!RunPatchDialog(dialog))
         return;
     std::vector<unsigned char> bytes = dialog.Bytes();
