@@ -495,8 +495,6 @@ void CMainFrame::OnClose()
     // The normal rectangle, also of a minimised or maximised window.
     RECT r;
     if (dovra::normal_window_rect(m_hWnd, r) && r.right > r.left && r.bottom > r.top) {
-        if (m_pane_mode >= 0 && m_pane_mode < 3)
-            m_split_sizes[m_pane_mode] = m_wndSplit.GetSplitPos();
         settings_lookup("WinPosX").SetInt(r.left);
         settings_lookup("WinPosY").SetInt(r.top);
         settings_lookup("WinWidth").SetInt(r.right - r.left);
