@@ -218,6 +218,14 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         type("nosuch\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("nosuch: Invalid command.") != std::string::npos; }))
             << screen();
+        // Pasting a megabyte returns at once: the bytes wait in the pump's queue.
+        ASSERT_TRUE(OpenClipboard(console));
+        EmptyClipboard();
+        CloseClipboard();
+        ASSERT_TRUE(tarno::misc::clipboard_set_text(console, std::string(1 << 20, 'a').c_str()));
+        DWORD t0 = GetTickCount();
+        console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
+        EXPECT_LT(GetTickCount() - t0, 2000u);
         console.DestroyWindow();
     }
     tarno::script::console_history_clear();
