@@ -120,6 +120,30 @@
 #define IDW_PANE_LUA 4             // the Command pane's window
 #define ID_MARK_SELECT_AT_CURSOR 34785
 
+// --- docking panes
+#define IDB_STRUCT_IMAGES 310      // struct view images: a struct, a member (white transparent)
+#define IDR_PANE_STRUCT 311        // Struct pane toolbar (bitmap and button list)
+#define IDR_PANE_PALETTE 313       // Palette pane toolbar
+#define IDI_PANE_STRUCT 314
+#define IDI_PANE_COMMAND 315
+#define IDI_PANE_PALETTE 316
+#define ID_PANE_STRUCT_WND 3       // pane window ids
+#define ID_PANE_PALETTE_WND 5
+#define IDC_STRUCT_LIST 1          // controls inside the panes
+#define IDC_STRUCT_VIEW 2
+#define IDC_PALETTE_LIST 6
+#define ID_PANE_STRUCT 32772
+#define ID_PANE_PALETTE 32773
+#define ID_STRUCT_PREV_BYTE 32775
+#define ID_STRUCT_NEXT_BYTE 32776
+#define ID_STRUCT_PREV_BLOCK 32777
+#define ID_STRUCT_NEXT_BLOCK 32778
+#define ID_STRUCT_COPY 32779
+#define ID_STRUCT_AT_CURSOR 32780
+#define ID_STRUCT_ADD 32781
+#define ID_STRUCT_REMOVE 32791
+#define ID_PALETTE_ROWS 34784
+
 // --- dialogs
 #define IDD_FILE_NEW_OPTION 105
 #define IDC_NEW_SIZE_1M 1023

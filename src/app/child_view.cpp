@@ -232,7 +232,7 @@ void CChildView::ParseStatusBarTemplates()
     m_status_rows = dovra::compile_status_templates(setting_text("StatusBar1"), setting_text("StatusBar2"));
 }
 
-std::string CChildView::StatusText()
+dovra::palette_source CChildView::PaletteSource() const
 {
     dovra::palette_source source;
     source.data = m_data;
@@ -240,7 +240,12 @@ std::string CChildView::StatusText()
     source.selection_start = m_selection.start;
     source.selection_end = m_selection.end;
     source.address_digits = m_address_digits;
-    dovra::evaluate_palette_rows(m_status_rows, source);
+    return source;
+}
+
+std::string CChildView::StatusText()
+{
+    dovra::evaluate_palette_rows(m_status_rows, PaletteSource());
     std::string text = setting_text(m_selection.shown ? "StatusBar1" : "StatusBar2");
     bool read_only = (m_edit_mode & HVM_READONLY) != 0;
     std::string mode = string_resource(dovra::edit_mode_word_id(read_only, m_insert_mode));

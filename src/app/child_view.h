@@ -6,6 +6,7 @@
 #pragma once
 #include "app/compare/diff_runs.h"
 #include "app/file_prompt.h"
+#include "app/panes/data_block.h"
 #include "app/palette_row.h"
 #include "app/pending_struct.h"
 #include "app/plugins/plugin_abi.h"
@@ -83,6 +84,20 @@ public:
     // --- title and status bar
     void UpdateTitle();
     std::string StatusText();
+
+    // --- panes (app/panes/)
+    // What the palette rows are evaluated against now.
+    dovra::palette_source PaletteSource() const;
+    // The current data block (it moves when the buffer grows or a page changes).
+    dovra::data_block StructData() const;
+    // Overwrites first..last with the block (one undo step) when the data is
+    // editable and the range lies inside it; the data never grows. True when written.
+    bool WriteStructBytes(unsigned first, unsigned last, const tarno::xdata::XDtBase& block);
+    // The struct highlight over struct first..last and the member's bytes selected
+    // with the cursor on its first byte; an empty range switches its part off.
+    void ShowStructMember(unsigned struct_first, unsigned struct_last, unsigned member_first,
+                          unsigned member_last);
+    const tarno::mfc::dovra_wnd::highlight_range& StructHighlight() const { return m_struct_highlight; }
 
     // --- what the frame keeps for the view
     std::vector<unsigned> m_jump_history;

@@ -15,15 +15,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
-    ON_COMMAND(ID_PANE_LUA, OnPaneLua)
-    ON_UPDATE_COMMAND_UI(ID_PANE_LUA, OnUpdatePaneLua)
-    ON_COMMAND(ID_NEXT_PANE, OnNextPane)
-    ON_COMMAND(ID_PREV_PANE, OnPrevPane)
     ON_COMMAND_RANGE(ID_SCRIPT_SLOT_FIRST, ID_SCRIPT_SLOT_LAST, OnScriptSlotCommand)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_COMMAND(ID_PANE_STRUCT, OnPaneStruct)
+    ON_COMMAND(ID_PANE_PALETTE, OnPanePalette)
+    ON_COMMAND(ID_PANE_LUA, OnPaneCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_STRUCT, ID_PANE_LUA, OnUpdatePane)
+    ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+    ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    // Struct definitions closed by scripts go to the Struct pane; 0 tells the
+    // script it was added.
+    m_struct_receiver = [this](const dovra::pending_struct& definition) {
+        return m_wndStruct.m_hWnd && m_wndStruct.AddDefinition(definition) == 0;
+    };
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -97,7 +106,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     m_wndStatusBar.SetLayout(false, true);
     AddControlBar(&m_wndToolBar);
     AddControlBar(&m_wndStatusBar);
-    if (!SetUpScripts() || !CreateCommandPane())
+    if (!CreatePanes())
         return -1;
     RecalcLayout();
     ProcessCommandLine();
@@ -125,8 +134,17 @@ void CMainFrame::ProcessCommandLine()
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message)
 {
-    if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST &&
-        m_frame_keys.Translate(m_hWnd, message))
+    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
+        return CFrameWndEx::PreTranslateMessage(message);
+    // An edit box in a pane (a struct value, say) keeps its own editing keys.
+    char class_name[16] = {};
+    if ((message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) && m_dock_panel.m_hWnd &&
+        ::IsChild(m_dock_panel.m_hWnd, message->hwnd) && ::GetClassNameA(message->hwnd, class_name, sizeof class_name) &&
+        lstrcmpiA(class_name, "Edit") == 0 &&
+        IsEditBoxKey(static_cast<UINT>(message->wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                     (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0))
+        return FALSE;
+    if (m_frame_keys.Translate(m_hWnd, message))
         return TRUE;
     return CFrameWndEx::PreTranslateMessage(message);
 }
@@ -134,6 +152,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message)
 BOOL CMainFrame::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lp);
+    if (header->hwndFrom && header->hwndFrom == m_wndStruct.m_hWnd) {
+        OnStructPaneNotify(header);
+        *result = TRUE;
+        return TRUE;
+    }
     // The Command pane's notifications end here.
     if (m_wndPaneLua.m_hWnd && (header->hwndFrom == m_wndPaneLua.m_hWnd || ::IsChild(m_wndPaneLua, header->hwndFrom))) {
         *result = TRUE;
@@ -170,6 +193,7 @@ void CMainFrame::OnViewNotify(NMHDR* header)
     default:
         break;
     }
+    OnViewNotifyPanes(header);
 }
 
 LRESULT CMainFrame::OnSetMessageString(WPARAM wp, LPARAM lp)

@@ -1,4 +1,4 @@
-// CMainFrame: the Command pane, the pane keys and the script slots.
+// CMainFrame: the Command pane and the script slots.
 #include "app/app_resource.h"
 #include "app/dlg_lua_select.h"
 #include "app/main_frame.h"
@@ -8,54 +8,13 @@
 #include "registory/settings_store.h"
 #include "script/script_request.h"
 
-#include <algorithm>
-
 using tarno::registory::settings_lookup;
 
 bool CMainFrame::CreateCommandPane()
 {
     tarno::mfc::term_wnd::g_command_console = &m_wndPaneLua.Console();
     m_wndPaneLua.Console().SetScriptRequest(&tarno::script::shared_script_request);
-    if (!m_wndPaneLua.Create("Command", this, CRect(0, 0, 400, 400), IDW_PANE_LUA))
-        return false;
-    // It waits behind the other panes until asked for.
-    m_wndPaneLua.ShowWindow(SW_HIDE);
-    return true;
-}
-
-void CMainFrame::LayoutPanes(RECT& client)
-{
-    if (!m_wndPaneLua.m_hWnd || !m_wndPaneLua.IsWindowVisible())
-        return;
-    int room = client.bottom - client.top;
-    int height = std::min(std::max(room / 3, 120), std::max(room - 40, 0));
-    m_wndPaneLua.MoveWindow(client.left, client.bottom - height, client.right - client.left, height);
-    client.bottom -= height;
-}
-
-void CMainFrame::OnPaneLua()
-{
-    m_wndPaneLua.ShowWindow(m_wndPaneLua.IsWindowVisible() ? SW_HIDE : SW_SHOW);
-    RecalcLayout();
-}
-
-void CMainFrame::OnUpdatePaneLua(CCmdUI* ui)
-{
-    ui->SetCheck(m_wndPaneLua.m_hWnd && m_wndPaneLua.IsWindowVisible());
-}
-
-void CMainFrame::OnNextPane()
-{
-    if (!m_wndPaneLua.IsWindowVisible()) {
-        m_wndPaneLua.ShowWindow(SW_SHOW);
-        RecalcLayout();
-    }
-    m_wndPaneLua.Console().SetFocus();
-}
-
-void CMainFrame::OnPrevPane()
-{
-    m_wndView.SetFocus();
+    return CreatePane(m_wndPaneLua, "Command", IDW_PANE_LUA, IDI_PANE_COMMAND);
 }
 
 void CMainFrame::OnScriptSlotCommand(UINT id)

@@ -130,7 +130,7 @@ TEST_F(CommandRoutingTest, EveryMenuToolbarAndKeyCommandHasAHandlerAndEveryKeyIs
     std::vector<UINT> menu;
     menu_ids(frame->GetMenu(), menu);
     std::set<UINT> in_menu(menu.begin(), menu.end());
-    EXPECT_EQ(menu.size(), 47u);
+    EXPECT_EQ(menu.size(), 49u);
 
     std::vector<UINT> all = menu;
     for (int i = 0; i < frame->m_wndToolBar.GetCount(); ++i)

@@ -12,13 +12,12 @@ namespace pane_lua {
 
 namespace {
 
-const char* const pane_class = "dovra#Pane";
 const UINT update_timer = 1;
 const UINT toolbar_commands[] = {ID_LUA_SETTINGS, ID_LUA_CLEAR, ID_LUA_RUN, ID_LUA_STOP};
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CPaneLogWnd, CWnd)
+BEGIN_MESSAGE_MAP(CPaneLogWnd, CDockablePane)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
@@ -26,25 +25,9 @@ BEGIN_MESSAGE_MAP(CPaneLogWnd, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-BOOL CPaneLogWnd::Create(const char* caption, CWnd* parent, const RECT& rect, UINT id)
-{
-    WNDCLASSA wc{};
-    if (!GetClassInfoA(resource_instance(), pane_class, &wc)) {
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = resource_instance();
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = pane_class;
-        if (!RegisterClassA(&wc)) return FALSE;
-    }
-    return CreateEx(0, pane_class, caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent,
-                    id);
-}
-
 int CPaneLogWnd::OnCreate(LPCREATESTRUCTA create)
 {
-    if (CWnd::OnCreate(create) == -1) return -1;
+    if (CDockablePane::OnCreate(create) == -1) return -1;
     if (!m_console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 0, 0), this, 1)) return -1;
     m_toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr,
                                 WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER |
@@ -125,12 +108,12 @@ BOOL CPaneLogWnd::OnCmdMsg(UINT id, int code, void* extra, void* handler_info)
 {
     // The console first, then the pane itself.
     if (m_console.m_hWnd && m_console.OnCmdMsg(id, code, extra, handler_info)) return TRUE;
-    return CWnd::OnCmdMsg(id, code, extra, handler_info);
+    return CDockablePane::OnCmdMsg(id, code, extra, handler_info);
 }
 
 BOOL CPaneLogWnd::OnCommand(WPARAM wp, LPARAM lp)
 {
-    BOOL done = CWnd::OnCommand(wp, lp);
+    BOOL done = CDockablePane::OnCommand(wp, lp);
     UpdateToolBar();
     return done;
 }
@@ -148,7 +131,7 @@ BOOL CPaneLogWnd::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
         info->lpszText = const_cast<char*>(m_tip.c_str());
         return TRUE;
     }
-    return CWnd::OnNotify(wp, lp, result);
+    return CDockablePane::OnNotify(wp, lp, result);
 }
 
 } // namespace pane_lua

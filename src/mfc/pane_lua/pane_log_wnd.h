@@ -4,16 +4,15 @@
 #pragma once
 #include <string>
 
-#include "classlib/wnd.h"
+#include "classlib/docking_pane.h"
 #include "mfc/term_wnd/lua_wnd.h"
 
 namespace tarno {
 namespace mfc {
 namespace pane_lua {
 
-class CPaneLogWnd : public CWnd {
+class CPaneLogWnd : public CDockablePane {
 public:
-    BOOL Create(const char* caption, CWnd* parent, const RECT& rect, UINT id);
     term_wnd::CLuaWndEx& Console() { return m_console; }
     HWND ToolBar() const { return m_toolbar; }
     // Runs a script file with arguments on the console (the script slots).

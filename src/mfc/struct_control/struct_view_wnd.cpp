@@ -95,6 +95,14 @@ size_t CStructViewWnd::SetStructs(const misc::struct_definition& definition)
     return m_definitions.size();
 }
 
+void CStructViewWnd::Clear()
+{
+    m_tree.CancelEdit();
+    TreeView_DeleteAllItems(m_tree.GetSafeHwnd());
+    m_root = nullptr;
+    m_definitions.clear();
+}
+
 void CStructViewWnd::RebuildTree()
 {
     HWND tree = m_tree.GetSafeHwnd();

@@ -202,6 +202,18 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         console.SendMessage(WM_COMMAND, ID_LUA_STOP);
         EXPECT_FALSE(console.ScriptRunning());
         EXPECT_TRUE(wait_for([&] { return screen().find("interrupted!") != std::string::npos; })) << screen();
+        // A line typed while a script reads goes to the script.
+        type("exe print('got:' .. io.read())\r");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        type("hello\r");
+        EXPECT_TRUE(wait_for([&] { return screen().find("got:hello") != std::string::npos; })) << screen();
+        EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
+        // Stop ends a script's wait on standard input.
+        type("exe io.read() print('after read')\r");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        Sleep(100);
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_FALSE(console.ScriptRunning());
         // The console takes the next command.
         type("nosuch\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("nosuch: Invalid command.") != std::string::npos; }))
