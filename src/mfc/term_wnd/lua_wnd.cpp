@@ -26,7 +26,17 @@ END_MESSAGE_MAP()
 
 CLuaWnd::~CLuaWnd()
 {
-    if (m_worker.is_running()) m_worker.stop_serving(true);
+    EndRun(true);
+}
+
+void CLuaWnd::EndRun(bool closing)
+{
+    if (!m_worker.is_running()) return;
+    // The stop request first, then a fresh standard input, so that a script
+    // waiting in a read gets end of input and can see the request; then the wait.
+    m_worker.interrupt();
+    m_stdio.reopen();
+    m_worker.stop_serving(closing);
 }
 
 void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
@@ -35,7 +45,7 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
         m_busy = false;
         return;
     }
-    if (m_worker.is_running()) m_worker.stop_serving(false);
+    EndRun(false);
     // A fresh standard input: a script (or the console) waiting on the old one
     // gets end of input; the new run reads what is typed from now on.
     m_stdio.reopen();
@@ -48,8 +58,8 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
 void CLuaWnd::StopScript()
 {
     if (!m_worker.is_running()) return;
-    m_worker.stop_serving(false);
-    m_stdio.reopen();
+    // A script waiting in one of its dialogs ends too: Stop always finishes.
+    EndRun(true);
     m_busy = false;
 }
 
@@ -66,14 +76,14 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
 
 void CLuaWnd::Stop()
 {
-    if (m_worker.is_running()) m_worker.stop_serving(true);
+    EndRun(true);
     m_busy = false;
     CCuiWnd::Stop();
 }
 
 void CLuaWnd::OnDestroy()
 {
-    if (m_worker.is_running()) m_worker.stop_serving(true);
+    EndRun(true);
     CTermWnd::OnDestroy();
 }
 
