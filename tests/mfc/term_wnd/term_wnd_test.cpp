@@ -199,6 +199,9 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         // An endless script stops on the stop command, with its messages.
         type("exe while true do end\r");
         ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        // The end of another run changes nothing.
+        console.SendMessage(tarno::script::WM_SCRIPT_END, 12345);
+        EXPECT_TRUE(console.ScriptRunning());
         console.SendMessage(WM_COMMAND, ID_LUA_STOP);
         EXPECT_FALSE(console.ScriptRunning());
         EXPECT_TRUE(wait_for([&] { return screen().find("interrupted!") != std::string::npos; })) << screen();
