@@ -3,6 +3,7 @@
 #include "main_frame_fixture.h"
 
 #include "app/script_slots.h"
+#include "misc/win32_util.h"
 #include "mfc/term_wnd/term_wnd_resource.h"
 #include "script/console_line.h"
 #include "script/script_request.h"
@@ -82,6 +83,47 @@ TEST_F(CommandPaneTest, ConsoleCommandsMoveTheViewAndKeepTheScriptName)
     EXPECT_EQ(tarno::registory::settings_lookup("ScriptName").GetString(), "C:\\keep.lua");
     EXPECT_EQ(tarno::registory::settings_lookup("ScriptArg").GetString(), "a b");
     tarno::script::console_history_clear();
+}
+
+TEST_F(CommandPaneTest, ClipboardAndEditKeysInTheConsoleLeaveTheViewsDataAlone)
+{
+    open_data();
+    view().SetCursorPos(0x10, false);
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    ASSERT_TRUE(wait_for([&] { return !console().Emulator().row_text(0).empty(); })); // the prompt
+    console().SendMessage(WM_COMMAND, ID_TERM_SELECT_ALL);
+    ASSERT_TRUE(OpenClipboard(frame->m_hWnd));
+    EmptyClipboard();
+    CloseClipboard();
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    struct Case {
+        BYTE key;
+        bool ctrl, shift, alt;
+    } cases[] = {
+        {'C', true, false, false},      {VK_INSERT, true, false, false}, {'X', true, false, false},
+        {VK_DELETE, false, true, false}, {'Z', true, false, false},       {VK_BACK, false, false, true},
+        {'V', true, false, false},      {VK_INSERT, false, true, false},
+    };
+    tarno::xdata::XDtBase& data = *view().m_data;
+    unsigned size = data.GetSize();
+    for (const Case& c : cases) {
+        BYTE state[256] = {};
+        state[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        state[VK_SHIFT] = c.shift ? 0x80 : 0;
+        state[VK_MENU] = c.alt ? 0x80 : 0;
+        SetKeyboardState(state);
+        MSG m = {console().m_hWnd, WM_KEYDOWN, c.key, 1, 0, {0, 0}};
+        EXPECT_TRUE(app.PreTranslateMessage(&m)) << int(c.key);
+    }
+    SetKeyboardState(saved);
+    EXPECT_EQ(data.GetSize(), size); // no cut, paste or undo reached the view
+    EXPECT_EQ(view().GetCursorPos(), 0x10u);
+    // Ctrl+C copied the console's selection.
+    ASSERT_TRUE(OpenClipboard(frame->m_hWnd));
+    std::string clip;
+    ASSERT_TRUE(tarno::misc::clipboard_get_text(clip));
+    EXPECT_EQ(clip.rfind("> ", 0), 0u) << clip; // the console's text, from its prompt
 }
 
 TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)

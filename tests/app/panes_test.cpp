@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/pending_struct.h"
 #include "registory/settings_store.h"
+#include "xdata/xdt_mem.h"
 
 #include "app_test_util.h"
 #include "dialog_script.h"
@@ -444,4 +445,86 @@ TEST_F(PanesTest, AValueEditWritesOnlyItsMemberAndOneUndoTakesItBack)
     command(ID_EDIT_UNDO);
     EXPECT_EQ(data(), record + record);
     EXPECT_EQ(member_value(1), "0605");
+}
+
+TEST_F(PanesTest, WritesGoOnlyIntoEditableDataAndTheStructReadsTheCurrentBuffer)
+{
+    settings_lookup("StructFile").SetString(csv("rec.csv"));
+    open_data();
+    show_struct_pane();
+    // A block reaching past the data is refused: the data never grows.
+    auto write = [&](unsigned offset, const std::string& bytes) {
+        tarno::xdata::XDtMem block(static_cast<unsigned>(bytes.size()));
+        block.Assign(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned>(bytes.size()));
+        dovra::write_data_notify notify = {{pane().m_hWnd, 3, dovra::SPN_WRITE_DATA}, &block, offset, false};
+        frame->SendMessage(WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&notify));
+        return notify.written;
+    };
+    EXPECT_FALSE(write(38, "abc"));
+    EXPECT_TRUE(write(37, "abc"));
+    EXPECT_EQ(data(), bytes_0x10_up(37) + "abc");
+
+    // Another file opens in a larger buffer: the pane reads the new bytes.
+    std::string big = dir.file("big.bin");
+    write_file(big, std::string(0x100010, '\x5A'));
+    ASSERT_TRUE(view().OpenDataFile(big.c_str(), false, false));
+    pane_command(pane(), ID_STRUCT_NEXT_BYTE);
+    EXPECT_EQ(member_value(0), "5A5A5A5A");
+
+    // Read-only (a mapped file): nothing is written.
+    close_frame();
+    answers = {dovra::answer_yes /* read-only */};
+    open({data_path});
+    show_struct_pane();
+    EXPECT_FALSE(write(0, "zz"));
+    EXPECT_EQ(data().substr(0, 2), bytes_0x10_up(2));
+}
+
+TEST_F(PanesTest, EditingKeysStayInAPanesEditBoxAndARefusedValueShowsTheDataAgain)
+{
+    settings_lookup("StructFile").SetString(csv("rec.csv"));
+    open_data();
+    show_struct_pane();
+    auto& tree = pane().m_struct_view.GetTreeCtrl();
+    HTREEITEM item = member_item(0);
+    tree.SelectItem(item);
+    RECT r = {};
+    TreeView_GetItemRect(tree.GetSafeHwnd(), item, &r, FALSE);
+    LPARAM at = MAKELPARAM(250, (r.top + r.bottom) / 2);
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    tree.SendMessage(WM_LBUTTONUP, 0, at);
+    pump_messages();
+    ASSERT_TRUE(tree.IsEditing());
+    HWND box = tree.edit_box().GetSafeHwnd();
+
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG copy = {box, WM_KEYDOWN, 'C', 1};
+    EXPECT_FALSE(frame->PreTranslateMessage(&copy)); // the box copies, not the view
+    MSG undo = {box, WM_KEYDOWN, 'Z', 1};
+    EXPECT_FALSE(frame->PreTranslateMessage(&undo));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    MSG f6 = {box, WM_KEYDOWN, VK_F6, 1};
+    EXPECT_TRUE(frame->PreTranslateMessage(&f6)); // pane keys still work
+    EXPECT_EQ(GetFocus(), frame->m_wndPaneLua.Console().GetSafeHwnd());
+    show_struct_pane();
+
+    // The view turns read-only under an open value edit: the write is refused and
+    // the member shows what the data holds.
+    view().SetEditMode(tarno::mfc::dovra_wnd::HVM_READONLY);
+    ASSERT_EQ(member_value(1), "1514");
+    pane().SendMessage(tarno::mfc::struct_control::WM_STRUCT_EDIT_BEGIN, 0,
+                       reinterpret_cast<LPARAM>(&const_cast<struct_member&>(
+                           pane().m_struct_view.definitions()[0].members[1])));
+    const_cast<struct_member&>(pane().m_struct_view.definitions()[0].members[1]).columns[struct_member::col_value] =
+        "BEEF";
+    pane().SendMessage(tarno::mfc::struct_control::WM_STRUCT_EDIT_END, 0,
+                       reinterpret_cast<LPARAM>(&const_cast<struct_member&>(
+                           pane().m_struct_view.definitions()[0].members[1])));
+    pump_messages();
+    EXPECT_EQ(data(), bytes_0x10_up(40));
+    EXPECT_EQ(member_value(1), "1514");
 }

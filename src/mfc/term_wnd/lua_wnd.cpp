@@ -58,7 +58,8 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
 void CLuaWnd::StopScript()
 {
     if (!m_worker.is_running()) return;
-    EndRun(false);
+    // A script waiting in one of its dialogs ends too: Stop always finishes.
+    EndRun(true);
     m_busy = false;
 }
 
