@@ -189,6 +189,12 @@ TEST_F(PanesTest, F6GoesToTheCommandPaneAndShiftF6BackToTheViewAlsoFromAnEditBox
     EXPECT_TRUE(focus == frame->m_wndPaneLua.m_hWnd || IsChild(frame->m_wndPaneLua.m_hWnd, focus));
     EXPECT_TRUE(key(GetFocus(), VK_F6, true));
     EXPECT_EQ(GetFocus(), view().m_hWnd);
+
+    // Hiding the pane that holds the focus hands it to the view.
+    EXPECT_TRUE(key(view().m_hWnd, VK_F6, false));
+    command(ID_PANE_LUA);
+    EXPECT_FALSE(frame->m_wndPaneLua.IsVisible());
+    EXPECT_EQ(GetFocus(), view().m_hWnd);
 }
 
 TEST(PanesKeys, EditingKeysBelongToAPanesEditBox)
