@@ -165,7 +165,8 @@ CDockPanel::~CDockPanel()
 
 BOOL CDockPanel::Create(CWnd* frame)
 {
-    if (!register_class(panel_class_name, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr))
+    if (!register_class(panel_class_name, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                        ::LoadCursor(nullptr, IDC_ARROW)))
         return FALSE;
     RECT empty = {0, 0, 0, 0};
     if (!CWnd::CreateEx(0, panel_class_name, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, empty, frame,
@@ -406,7 +407,7 @@ void CDockPanel::OnLButtonUp(UINT, CPoint)
     }
 }
 
-LRESULT CDockPanel::OnSetCursor(WPARAM wp, LPARAM lp)
+LRESULT CDockPanel::OnSetCursor(WPARAM wp, LPARAM)
 {
     POINT p;
     ::GetCursorPos(&p);
@@ -415,7 +416,6 @@ LRESULT CDockPanel::OnSetCursor(WPARAM wp, LPARAM lp)
         ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
         return TRUE;
     }
-    (void)lp;
     return Default();
 }
 
