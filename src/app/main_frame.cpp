@@ -2,6 +2,7 @@
 
 #include "app/app_resource.h"
 #include "app/buffer_capacity.h"
+#include "app/frame_commands.h"
 #include "app/instance_views.h"
 #include "app/instance_arguments.h"
 #include "app/window_placement.h"
@@ -108,19 +109,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 
 void CMainFrame::ProcessCommandLine()
 {
-    dovra::command_line_plan plan = dovra::plan_command_line(m_options.arguments());
-    if (plan.first_file.empty())
-        return;
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool detect = dovra::detect_first_file(m_options.noauto(), ctrl);
-    bool read_only = dovra::first_file_read_only(m_options.read(), shift) == dovra::read_only_yes ||
-                     m_wndView.m_prompt->ask_yes_no(IDS_ASK_READ_ONLY);
-    m_wndView.OpenDataFile(plan.first_file.c_str(), detect, read_only);
-    if (!plan.further.empty()) {
-        std::string arguments = dovra::further_files_arguments(m_options.build_option_string(), plan.further);
-        m_wndView.StartInstance(arguments);
-    }
+    dovra::open_command_line_files(m_wndView, m_options);
 }
 
 // ---------------------------------------------------------------- routing

@@ -1,14 +1,9 @@
 #include "classic/dlg_view_palette.h"
 
 #include "app/child_view.h"
-#include "app/palette/dlg_dovra_palette.h"
-#include "app/palette_row.h"
 #include "app/panes/pane_pallet.h"
 #include "classic/classic_resource.h"
 #include "classlib/data_exchange.h"
-#include "misc/string_util.h"
-#include "misc/win32_util.h"
-#include "registory/settings_store.h"
 
 using tarno::mfc::list_control::table_rows;
 
@@ -70,56 +65,20 @@ void CDlgViewPalette::Refresh()
 void CDlgViewPalette::FillRows(const std::vector<std::string>& formats)
 {
     m_formats = formats;
-    if (!m_list.m_hWnd)
-        return;
-    std::vector<palette_row> rows;
-    if (!formats.empty() && m_view)
-        parse_palette_rows(formats, rows);
-    if (m_view && m_view->m_hWnd)
-        evaluate_palette_rows(rows, m_view->PaletteSource());
-    bool same = m_list.GetItemCount() == static_cast<int>(rows.size());
-    for (size_t i = 0; same && i < rows.size(); ++i)
-        same = rows[i].text == static_cast<const char*>(m_list.GetItemText(static_cast<int>(i), 0));
-    if (same) {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].value != static_cast<const char*>(m_list.GetItemText(static_cast<int>(i), 1)))
-                m_list.SetItemText(static_cast<int>(i), 1, rows[i].value.c_str());
-        return;
-    }
-    m_list.DeleteAllItems();
-    table_rows table;
-    for (const palette_row& row : rows)
-        table.push_back({row.text, row.value});
-    m_list.SetTable(table, true);
-    for (int column = 0; column < 2; ++column)
-        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+    if (m_list.m_hWnd)
+        fill_palette_list(m_list, formats, m_view);
 }
 
 void CDlgViewPalette::OnCopy()
 {
-    if (m_list.GetSelectedCount() != 1)
-        return;
-    int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-    CString value = m_list.GetItemText(row, 1);
-    tarno::misc::clipboard_set_text(m_hWnd, value);
+    copy_palette_value(m_list);
 }
 
 void CDlgViewPalette::OnEditRows()
 {
-    if (!m_view || !m_view->m_prompt)
-        return;
-    CDlgDovraPalette dialog(*m_view->m_prompt, CWnd::FromHandle(m_view->FrameWindow()));
-    dialog.m_table.push_back({m_titles[0]});
-    for (const std::string& format : m_formats)
-        dialog.m_table.push_back({format});
-    if (dialog.DoModal() != IDOK)
-        return;
-    std::vector<std::string> formats;
-    for (const auto& row : dialog.m_table)
-        if (!row.empty())
-            formats.push_back(row[0]);
-    FillRows(formats);
-    tarno::registory::settings_lookup("Palette").SetString(tarno::misc::join_strings(",", formats));
+    std::vector<std::string> formats = m_formats;
+    if (m_view && edit_palette_rows(m_titles[0], formats, *m_view, CWnd::FromHandle(m_view->FrameWindow())))
+        FillRows(formats);
 }
 
 } // namespace classic

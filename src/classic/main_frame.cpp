@@ -2,12 +2,10 @@
 
 #include "app/app_resource.h"
 #include "app/buffer_capacity.h"
-#include "app/dlg_lua_select.h"
-#include "app/instance_arguments.h"
+#include "app/frame_commands.h"
 #include "app/instance_views.h"
 #include "app/panes/pane_pallet.h"
 #include "app/panes/struct_pane_notify.h"
-#include "app/script_slots.h"
 #include "app/script_view.h"
 #include "app/settings_keys.h"
 #include "app/window_placement.h"
@@ -180,19 +178,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 
 void CMainFrame::ProcessCommandLine()
 {
-    dovra::command_line_plan plan = dovra::plan_command_line(m_options.arguments());
-    if (plan.first_file.empty())
-        return;
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool detect = dovra::detect_first_file(m_options.noauto(), ctrl);
-    bool read_only = dovra::first_file_read_only(m_options.read(), shift) == dovra::read_only_yes ||
-                     m_wndView.m_prompt->ask_yes_no(IDS_ASK_READ_ONLY);
-    m_wndView.OpenDataFile(plan.first_file.c_str(), detect, read_only);
-    if (!plan.further.empty()) {
-        std::string arguments = dovra::further_files_arguments(m_options.build_option_string(), plan.further);
-        m_wndView.StartInstance(arguments);
-    }
+    dovra::open_command_line_files(m_wndView, m_options);
 }
 
 // ---------------------------------------------------------------- pane modes
@@ -410,16 +396,9 @@ void CMainFrame::OnViewNotify(NMHDR* header, LRESULT* result)
 void CMainFrame::OnStructPaneNotify(NMHDR* header)
 {
     switch (header->code) {
-    case dovra::SPN_WRITE_DATA: {
-        auto* write = reinterpret_cast<dovra::write_data_notify*>(header);
-        write->written = false;
-        if (!write->block || write->block->GetSize() == 0)
-            break;
-        unsigned long long last = static_cast<unsigned long long>(write->offset) + write->block->GetSize() - 1;
-        if (last <= 0xFFFFFFFFull)
-            write->written = m_wndView.WriteStructBytes(write->offset, static_cast<unsigned>(last), *write->block);
+    case dovra::SPN_WRITE_DATA:
+        dovra::write_struct_block(m_wndView, *reinterpret_cast<dovra::write_data_notify*>(header));
         break;
-    }
     case dovra::SPN_SHOW_RANGE: {
         auto* ranges = reinterpret_cast<dovra::show_range_notify*>(header);
         m_wndView.ShowStructMember(ranges->struct_first, ranges->struct_last, ranges->member_first,
@@ -462,23 +441,7 @@ BOOL CMainFrame::OnCalcBarToggle(UINT id)
 
 void CMainFrame::OnScriptSlot(UINT id)
 {
-    dovra::script_slot slot;
-    if (!dovra::script_slot_of(settings_lookup("LuaScripts").GetString(), static_cast<int>(id - ID_CLASSIC_SLOT_FIRST),
-                               slot))
-        return;
-    if (slot.confirm) {
-        dovra::CDlgLuaSelect dialog(this);
-        dialog.m_request.script_path = slot.script;
-        dialog.m_request.argument = slot.argument;
-        if (dialog.DoModal() != IDOK)
-            return;
-        slot.script = dialog.m_request.script_path;
-        slot.argument = dialog.m_request.argument;
-    }
-    if (slot.script.empty())
-        return;
-    CWaitCursor wait;
-    m_wndLua.RunScriptFile(slot.script, slot.argument);
+    dovra::run_script_slot(static_cast<int>(id - ID_CLASSIC_SLOT_FIRST), this, m_wndLua);
 }
 
 // ---------------------------------------------------------------- closing
