@@ -37,11 +37,13 @@ protected:
         }
         tarno::registory::settings_close();
     }
-    void open()
+    void open(const std::string& data_file = std::string())
     {
-        const char* argv[] = {"dovra.exe"};
+        std::vector<const char*> argv = {"dovra.exe", "-read"};
+        if (!data_file.empty())
+            argv.push_back(data_file.c_str());
         frame = new CMainFrame;
-        frame->m_options.parse(1, argv);
+        frame->m_options.parse(static_cast<int>(argv.size()), argv.data());
         app.m_pMainWnd = frame;
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
         frame->ShowWindow(SW_SHOW);
@@ -191,6 +193,78 @@ TEST_F(DovraFrameTest, ClosingStoresPaneStateBarsAndTheNormalRectangle)
     EXPECT_EQ(settings_lookup("WinWidth").GetInt(), 700);
     EXPECT_EQ(settings_lookup("WinHeight").GetInt(), 500);
     EXPECT_GT(settings_lookup("WinPosX").GetInt(), -1000);
+}
+
+const char record_csv[] = "DWORD,id\r\nWORD,count\r\nWORD,flags\r\n";
+
+TEST_F(DovraFrameTest, StructPaneShowsTheLastFileAndItsOffsetInEightDigits)
+{
+    std::string first = dir.file("first.csv"), second_file = dir.file("second.csv"), data = dir.file("data.bin");
+    testing_support::write_file(first, record_csv);
+    testing_support::write_file(second_file, "WORD,a\r\nWORD,b\r\n");
+    testing_support::write_file(data, std::string(0x2000, '\x11'));
+    settings_lookup("StructFile").SetString(first + ";" + second_file);
+    settings_lookup("ShowStruct").SetInt(0);
+    open(data);
+    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+    ASSERT_EQ(pane.InstanceCount(), 2u);
+    EXPECT_EQ(pane.Current(), 1);
+    EXPECT_EQ(pane.m_list.GetCurSel(), 1);
+    // Stepping and analysing move the offset; the field shows it as 0x%08x.
+    pane.SetDataAndAnalyze(frame->m_wndView.StructData(), true, 4660, false);
+    EXPECT_EQ(pane.Offset(), 4660u);
+    EXPECT_STREQ(pane.GetDlgItem(IDC_STRUCT_OFFSET)->GetWindowText(), "0x00001234");
+    EXPECT_TRUE(frame->m_wndView.StructHighlight().shown);
+    pane.SendMessage(WM_COMMAND, IDC_STRUCT_NEXT_BLOCK);
+    EXPECT_EQ(pane.Offset(), 4664u);
+    // Leaving the struct mode clears the view's struct highlight.
+    command(ID_PANE_PALETTE);
+    EXPECT_FALSE(frame->m_wndView.StructHighlight().shown);
+
+    // A file that does not load shows the load failure and adds nothing.
+    int failures = 0;
+    pane.m_show_load_error = [&] { ++failures; };
+    pane.m_ask_file = [&](const std::string&, std::string& path) {
+        path = dir.file("missing.csv");
+        return true;
+    };
+    pane.SendMessage(WM_COMMAND, IDC_STRUCT_ADD_FILE);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(pane.InstanceCount(), 2u);
+}
+
+TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)
+{
+    settings_lookup("ShowStruct").SetInt(1);
+    open();
+    for (CWnd* pane : {static_cast<CWnd*>(&frame->m_wndPalette), static_cast<CWnd*>(&frame->m_wndStruct)}) {
+        pane->MoveWindow(0, 0, 400, 300);
+        RECT client;
+        pane->GetClientRect(&client);
+        CWnd* stretched = pane == &frame->m_wndPalette ? static_cast<CWnd*>(&frame->m_wndPalette.m_list)
+                                                      : static_cast<CWnd*>(&frame->m_wndStruct.m_struct_view);
+        RECT r;
+        stretched->GetWindowRect(&r);
+        ::MapWindowPoints(nullptr, pane->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(client.right - r.right, 5);
+        EXPECT_EQ(client.bottom - r.bottom, 5);
+    }
+}
+
+TEST_F(DovraFrameTest, OutsideTheViewOnlyKeysThatActEverywhereAreTranslated)
+{
+    open();
+    frame->m_wndCalcBar.Edit().SetFocus();
+    MSG f2 = {frame->m_wndCalcBar.Edit().m_hWnd, WM_KEYDOWN, VK_F2, 1};
+    EXPECT_FALSE(frame->PreTranslateMessage(&f2)); // the next mark: the data's key
+    MSG f6 = {frame->m_wndCalcBar.Edit().m_hWnd, WM_KEYDOWN, VK_F6, 1};
+    EXPECT_TRUE(frame->PreTranslateMessage(&f6)); // the bar's toggle acts everywhere
+    app.PumpWaitingMessages();
+    EXPECT_FALSE(frame->m_wndCalcBar.IsWindowVisible());
+    // In the view every key of the table works.
+    frame->m_wndView.SetFocus();
+    MSG view_f2 = {frame->m_wndView.m_hWnd, WM_KEYDOWN, VK_F2, 1};
+    EXPECT_TRUE(frame->PreTranslateMessage(&view_f2));
 }
 
 } // namespace
