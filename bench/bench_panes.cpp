@@ -100,6 +100,10 @@ void measure(std::vector<figure>& figures)
         double analysis = bench::best_seconds(5, [&] { pane.Analyze(false, offset += 2, true); });
         figures.push_back(
             {"struct analysis with tree refresh, " + std::to_string(members) + " members", analysis * 1e3, "ms"});
+        // What typing a byte costs while the pane shows: the same place read again.
+        double again = bench::best_seconds(5, [&] { pane.Analyze(false, offset, false); });
+        figures.push_back({"struct re-analysis at the same place, " + std::to_string(members) + " members",
+                           again * 1e3, "ms"});
     }
 }
 

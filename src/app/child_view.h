@@ -13,6 +13,7 @@
 #include "app/tools/report_text.h"
 #include "app/view_file.h"
 #include "app/view_messages.h"
+#include "classlib/frame_ids.h"
 #include "classlib/menu.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
@@ -34,6 +35,7 @@ struct option_pages;
 // The view's own notifications and highlight kinds.
 const unsigned HVN_VIEW_SYNCED = 65;
 const unsigned HVN_STRUCT_DEFINED = 66;
+const unsigned HVN_CTRL_TAB = 48;
 const unsigned HIGHLIGHT_LOADED_RANGE = 0x10002; // compare and loaded ranges, flushed together
 const unsigned HIGHLIGHT_STRUCT = 4;
 const unsigned ID_PLUGIN_FIRST_DEFAULT = 34040; // the older program's plugins start at 34000
@@ -46,7 +48,15 @@ public:
     // --- creation
     // capacity: the initial buffer size (the frame checked it). ini_path: handed to
     // new processes.
-    bool CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path);
+    // id and styles: the window's (dovra2's frame takes the defaults).
+    bool CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path, UINT id = AFX_IDW_PANE_FIRST,
+                    DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, DWORD ex_style = WS_EX_CLIENTEDGE);
+    // The frame the view belongs to: its top-level window, whatever holds the view
+    // (the frame itself or a splitter). Null before the window exists.
+    HWND FrameWindow() const { return m_hWnd ? ::GetAncestor(m_hWnd, GA_ROOT) : nullptr; }
+    // Ctrl+Tab goes to the parent as HVN_CTRL_TAB instead of the control (the older
+    // program's frame moves the focus to its calculator bar with it).
+    bool m_ctrl_tab_to_parent = false;
     // Reads the display settings into the control (also before the window exists).
     void ApplySettings();
 

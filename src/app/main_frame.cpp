@@ -2,8 +2,9 @@
 
 #include "app/app_resource.h"
 #include "app/buffer_capacity.h"
-#include "app/instance_arguments.h"
+#include "app/frame_commands.h"
 #include "app/instance_views.h"
+#include "app/instance_arguments.h"
 #include "app/window_placement.h"
 #include "classlib/resource.h"
 #include "registory/settings_store.h"
@@ -44,14 +45,7 @@ RECT CMainFrame::InitialRect()
     int height = settings_lookup("WinHeight").GetInt();
     // Zero keeps the defaults of a first start.
     RECT stored = {x, y, x + (width > 0 ? width : 640), y + (height > 0 ? height : 480)};
-    std::vector<RECT> others;
-    for (HWND view : dovra::other_instance_views()) {
-        RECT r;
-        if (::GetWindowRect(GetAncestor(view, GA_ROOT), &r))
-            others.push_back(r);
-    }
-    RECT placed = dovra::place_beside_instances(stored, others, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    return dovra::bring_onto_screen(placed, dovra::monitor_work_areas());
+    return dovra::frame_rect_beside_instances(stored);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
@@ -115,19 +109,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 
 void CMainFrame::ProcessCommandLine()
 {
-    dovra::command_line_plan plan = dovra::plan_command_line(m_options.arguments());
-    if (plan.first_file.empty())
-        return;
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool detect = dovra::detect_first_file(m_options.noauto(), ctrl);
-    bool read_only = dovra::first_file_read_only(m_options.read(), shift) == dovra::read_only_yes ||
-                     m_wndView.m_prompt->ask_yes_no(IDS_ASK_READ_ONLY);
-    m_wndView.OpenDataFile(plan.first_file.c_str(), detect, read_only);
-    if (!plan.further.empty()) {
-        std::string arguments = dovra::further_files_arguments(m_options.build_option_string(), plan.further);
-        m_wndView.StartInstance(arguments);
-    }
+    dovra::open_command_line_files(m_wndView, m_options);
 }
 
 // ---------------------------------------------------------------- routing
@@ -212,18 +194,9 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::StoreWindowRect()
 {
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(m_hWnd, &placement))
+    RECT r;
+    if (!dovra::normal_window_rect(m_hWnd, r))
         return;
-    // rcNormalPosition is in workspace coordinates: make it screen coordinates, as
-    // the frame is created with them.
-    RECT r = placement.rcNormalPosition;
-    MONITORINFO info = {};
-    info.cbSize = sizeof info;
-    HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
-    if (GetMonitorInfoA(monitor, &info))
-        OffsetRect(&r, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
     if (r.right - r.left != 0)
         settings_lookup("WinWidth").SetInt(r.right - r.left);
     if (r.bottom - r.top != 0)

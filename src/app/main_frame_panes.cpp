@@ -1,6 +1,6 @@
 // CMainFrame: the Command pane and the script slots.
 #include "app/app_resource.h"
-#include "app/dlg_lua_select.h"
+#include "app/frame_commands.h"
 #include "app/main_frame.h"
 #include "app/script_slots.h"
 #include "classlib/cmd_ui.h"
@@ -26,21 +26,5 @@ void CMainFrame::OnScriptSlotCommand(UINT id)
 
 void CMainFrame::OnScriptSlot(int n)
 {
-    dovra::script_slot slot;
-    if (!dovra::script_slot_of(settings_lookup("LuaScripts").GetString(), n, slot))
-        return;
-    if (slot.confirm) {
-        dovra::CDlgLuaSelect dialog(this);
-        dialog.m_request.script_path = slot.script;
-        dialog.m_request.argument = slot.argument;
-        if (dialog.DoModal() != IDOK)
-            return;
-        slot.script = dialog.m_request.script_path;
-        slot.argument = dialog.m_request.argument;
-    }
-    // A slot without a script has nothing to run.
-    if (slot.script.empty())
-        return;
-    CWaitCursor wait;
-    m_wndPaneLua.RunScriptFile(slot.script, slot.argument);
+    dovra::run_script_slot(n, this, m_wndPaneLua.Console());
 }

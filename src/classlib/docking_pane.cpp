@@ -17,6 +17,12 @@ const UINT close_button_id = 2;
 const int close_button_width = 18;
 
 
+bool holds_focus(HWND window)
+{
+    HWND focus = ::GetFocus();
+    return window && focus && (focus == window || ::IsChild(window, focus));
+}
+
 bool register_class(const char* name, HBRUSH background, HCURSOR cursor)
 {
     WNDCLASSA wc = {};
@@ -159,7 +165,8 @@ CDockPanel::~CDockPanel()
 
 BOOL CDockPanel::Create(CWnd* frame)
 {
-    if (!register_class(panel_class_name, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr))
+    if (!register_class(panel_class_name, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                        ::LoadCursor(nullptr, IDC_ARROW)))
         return FALSE;
     RECT empty = {0, 0, 0, 0};
     if (!CWnd::CreateEx(0, panel_class_name, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, empty, frame,
@@ -233,6 +240,10 @@ void CDockPanel::ShowPane(CDockablePane* pane, bool show, bool activate)
         m_tabs_shown.erase(std::find(m_tabs_shown.begin(), m_tabs_shown.end(), pane));
         if (m_active == pane) {
             m_active = nullptr;
+            // A hidden window keeps the focus and swallows the keys: the frame
+            // passes it on to its view.
+            if (holds_focus(pane->m_hWnd))
+                GetParent()->SetFocus();
             pane->ShowWindow(SW_HIDE);
         }
         RebuildTabs();
@@ -253,8 +264,13 @@ void CDockPanel::CloseActivePane()
 
 void CDockPanel::Activate(CDockablePane* pane)
 {
-    if (m_active && m_active != pane && m_active->m_hWnd)
+    bool had_focus = false;
+    if (m_active && m_active != pane && m_active->m_hWnd) {
+        had_focus = holds_focus(m_active->m_hWnd);
+        if (had_focus && !pane)
+            GetParent()->SetFocus();
         m_active->ShowWindow(SW_HIDE);
+    }
     m_active = pane;
     if (!pane)
         return;
@@ -263,6 +279,8 @@ void CDockPanel::Activate(CDockablePane* pane)
     Layout();
     if (!(pane->GetStyle() & WS_VISIBLE))
         pane->ShowWindow(SW_SHOW);
+    if (had_focus)
+        pane->SetFocus();
     InvalidateRect(nullptr);
 }
 
@@ -389,7 +407,7 @@ void CDockPanel::OnLButtonUp(UINT, CPoint)
     }
 }
 
-LRESULT CDockPanel::OnSetCursor(WPARAM wp, LPARAM lp)
+LRESULT CDockPanel::OnSetCursor(WPARAM wp, LPARAM)
 {
     POINT p;
     ::GetCursorPos(&p);
@@ -398,7 +416,6 @@ LRESULT CDockPanel::OnSetCursor(WPARAM wp, LPARAM lp)
         ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
         return TRUE;
     }
-    (void)lp;
     return Default();
 }
 

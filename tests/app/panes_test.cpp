@@ -189,6 +189,12 @@ TEST_F(PanesTest, F6GoesToTheCommandPaneAndShiftF6BackToTheViewAlsoFromAnEditBox
     EXPECT_TRUE(focus == frame->m_wndPaneLua.m_hWnd || IsChild(frame->m_wndPaneLua.m_hWnd, focus));
     EXPECT_TRUE(key(GetFocus(), VK_F6, true));
     EXPECT_EQ(GetFocus(), view().m_hWnd);
+
+    // Hiding the pane that holds the focus hands it to the view.
+    EXPECT_TRUE(key(view().m_hWnd, VK_F6, false));
+    command(ID_PANE_LUA);
+    EXPECT_FALSE(frame->m_wndPaneLua.IsVisible());
+    EXPECT_EQ(GetFocus(), view().m_hWnd);
 }
 
 TEST(PanesKeys, EditingKeysBelongToAPanesEditBox)
@@ -527,4 +533,41 @@ TEST_F(PanesTest, EditingKeysStayInAPanesEditBoxAndARefusedValueShowsTheDataAgai
     pump_messages();
     EXPECT_EQ(data(), bytes_0x10_up(40));
     EXPECT_EQ(member_value(1), "1514");
+}
+
+TEST_F(PanesTest, PaneToolbarsTakeTheirStatesFromTheirPaneAndShowTipsAndPrompts)
+{
+    open_data();
+    show_struct_pane();
+    app.OnIdle(0);
+    // Routed through the frame, the pane's commands would find no handler and grey out.
+    for (UINT id : {ID_STRUCT_ADD, ID_STRUCT_REMOVE, ID_STRUCT_NEXT_BLOCK, ID_STRUCT_COPY})
+        EXPECT_TRUE(pane().m_toolbar.IsButtonEnabled(id)) << id;
+    command(ID_PANE_PALETTE);
+    app.OnIdle(0);
+    EXPECT_TRUE(palette().m_toolbar.IsButtonEnabled(ID_PALETTE_ROWS));
+
+    struct row {
+        CWnd* pane;
+        UINT id;
+        const char* tip;
+    } rows[] = {
+        {&palette(), ID_EDIT_COPY, u8"コピー"},
+        {&palette(), ID_PALETTE_ROWS, u8"選択行の表示形式を設定します。表示形式の設定"}, // its own tooltip
+        {&pane(), ID_STRUCT_NEXT_BYTE, u8"1バイト後ろを解析"},
+    };
+    for (const row& r : rows) {
+        NMTTDISPINFOA info = {};
+        info.hdr.idFrom = r.id;
+        info.hdr.code = TTN_GETDISPINFOA;
+        r.pane->SendMessage(WM_NOTIFY, r.id, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(info.lpszText, nullptr) << r.id;
+        EXPECT_EQ(std::string(info.lpszText), sjis(r.tip)) << r.id;
+    }
+
+    // The button under the pointer puts its prompt in the frame's status bar.
+    RECT button;
+    palette().m_toolbar.GetItemRect(0, &button);
+    palette().m_toolbar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM((button.left + button.right) / 2, 5));
+    EXPECT_EQ(std::string(frame->m_wndStatusBar.GetPaneText(0)), sjis(u8"選択行の表示形式を設定します。表示形式の設定"));
 }

@@ -1,6 +1,7 @@
 // The real program, started as a user starts it, closed through its window.
 #include "app/settings_keys.h"
 
+#include "program_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,49 +17,12 @@ using testing_support::temp_dir;
 
 namespace {
 
-// The first top-level window of the class that belongs to the process (dialogs:
-// once they show).
-struct window_of_process {
-    DWORD process;
-    const char* class_name;
-    bool visible;
-    HWND found;
-};
-
-BOOL CALLBACK find_window_of(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<window_of_process*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (process == search->process && std::string(name) == search->class_name &&
-        (!search->visible || IsWindowVisible(window))) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND wait_window(DWORD process, const char* class_name, bool visible)
-{
-    window_of_process search = {process, class_name, visible, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
-}
+using testing_support::wait_window;
 
 // Starts dovra2.exe with the arguments and waits for its frame.
 HWND start_program(const std::string& arguments, PROCESS_INFORMATION& process)
 {
-    std::string command = "\"" + testing_support::program_folder() + "\\dovra2.exe\"" + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return nullptr;
-    return wait_window(process.dwProcessId, "dovra#MainFrame", false);
+    return testing_support::start_program_frame("dovra2.exe", arguments, process);
 }
 
 } // namespace

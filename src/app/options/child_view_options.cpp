@@ -132,7 +132,7 @@ void CChildView::OnOptions()
 {
     dovra::option_pages pages;
     LoadOptionPages(pages);
-    CPropertySheet sheet(IDS_OPTIONS, GetParent());
+    CPropertySheet sheet(IDS_OPTIONS, CWnd::FromHandle(FrameWindow()));
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     sheet.AddPage(&pages.basic);
     sheet.AddPage(&pages.color);

@@ -1,6 +1,7 @@
 // CMainFrame: the docking panes, their commands and what the view and the Struct
 // pane tell them.
 #include "app/app_resource.h"
+#include "app/frame_commands.h"
 #include "app/main_frame.h"
 #include "classlib/cmd_ui.h"
 #include "classlib/resource.h"
@@ -94,16 +95,9 @@ void CMainFrame::OnViewNotifyPanes(NMHDR* header)
 void CMainFrame::OnStructPaneNotify(NMHDR* header)
 {
     switch (header->code) {
-    case dovra::SPN_WRITE_DATA: {
-        auto* write = reinterpret_cast<dovra::write_data_notify*>(header);
-        write->written = false;
-        if (!m_wndView.m_hWnd || !write->block || write->block->GetSize() == 0)
-            break;
-        unsigned long long last = static_cast<unsigned long long>(write->offset) + write->block->GetSize() - 1;
-        if (last <= 0xFFFFFFFFull)
-            write->written = m_wndView.WriteStructBytes(write->offset, static_cast<unsigned>(last), *write->block);
+    case dovra::SPN_WRITE_DATA:
+        dovra::write_struct_block(m_wndView, *reinterpret_cast<dovra::write_data_notify*>(header));
         break;
-    }
     case dovra::SPN_SHOW_RANGE: {
         auto* ranges = reinterpret_cast<dovra::show_range_notify*>(header);
         if (m_wndView.m_hWnd)

@@ -69,59 +69,80 @@ void CPanePallet::Refresh()
 void CPanePallet::FillRows(const std::vector<std::string>& formats)
 {
     m_formats = formats;
-    if (!m_list.m_hWnd)
-        return;
-    std::vector<palette_row> rows;
-    if (!formats.empty() && m_view) {
-        parse_palette_rows(formats, rows);
-        evaluate_palette_rows(rows, m_view->PaletteSource());
-    }
-    bool same = m_list.GetItemCount() == static_cast<int>(rows.size());
-    for (size_t i = 0; same && i < rows.size(); ++i)
-        same = rows[i].text == static_cast<const char*>(m_list.GetItemText(static_cast<int>(i), 0));
-    if (same) {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].value != static_cast<const char*>(m_list.GetItemText(static_cast<int>(i), 1)))
-                m_list.SetItemText(static_cast<int>(i), 1, rows[i].value.c_str());
-        return;
-    }
-    m_list.SendMessage(WM_SETREDRAW, FALSE);
-    m_list.DeleteAllItems();
-    table_rows table;
-    for (const palette_row& row : rows)
-        table.push_back({row.text, row.value});
-    m_list.SetTable(table, true);
-    for (int column = 0; column < 2; ++column)
-        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
-    m_list.SendMessage(WM_SETREDRAW, TRUE);
-    m_list.Invalidate();
+    if (m_list.m_hWnd)
+        fill_palette_list(m_list, formats, m_view);
 }
 
 void CPanePallet::OnCopy()
 {
-    if (m_list.GetSelectedCount() != 1)
-        return;
-    int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-    CString value = m_list.GetItemText(row, 1);
-    tarno::misc::clipboard_set_text(m_hWnd, value);
+    copy_palette_value(m_list);
 }
 
 void CPanePallet::OnEditRows()
 {
-    if (!m_view || !m_view->m_prompt)
-        return;
-    CDlgDovraPalette dialog(*m_view->m_prompt, this);
-    dialog.m_table.push_back({m_titles[0]});
-    for (int i = 0, n = m_list.GetItemCount(); i < n; ++i)
-        dialog.m_table.push_back({static_cast<const char*>(m_list.GetItemText(i, 0))});
-    if (dialog.DoModal() != IDOK)
+    if (!m_view)
         return;
     std::vector<std::string> formats;
+    for (int i = 0, n = m_list.GetItemCount(); i < n; ++i)
+        formats.push_back(static_cast<const char*>(m_list.GetItemText(i, 0)));
+    if (edit_palette_rows(m_titles[0], formats, *m_view, this))
+        FillRows(formats);
+}
+
+void fill_palette_list(tarno::mfc::list_control::CEditListCtrl& list, const std::vector<std::string>& formats,
+                       CChildView* view)
+{
+    std::vector<palette_row> rows;
+    if (!formats.empty() && view) {
+        parse_palette_rows(formats, rows);
+        evaluate_palette_rows(rows, view->PaletteSource());
+    }
+    bool same = list.GetItemCount() == static_cast<int>(rows.size());
+    for (size_t i = 0; same && i < rows.size(); ++i)
+        same = rows[i].text == static_cast<const char*>(list.GetItemText(static_cast<int>(i), 0));
+    if (same) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].value != static_cast<const char*>(list.GetItemText(static_cast<int>(i), 1)))
+                list.SetItemText(static_cast<int>(i), 1, rows[i].value.c_str());
+        return;
+    }
+    list.SendMessage(WM_SETREDRAW, FALSE);
+    list.DeleteAllItems();
+    table_rows table;
+    for (const palette_row& row : rows)
+        table.push_back({row.text, row.value});
+    list.SetTable(table, true);
+    for (int column = 0; column < 2; ++column)
+        list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+    list.SendMessage(WM_SETREDRAW, TRUE);
+    list.Invalidate();
+}
+
+void copy_palette_value(tarno::mfc::list_control::CEditListCtrl& list)
+{
+    if (list.GetSelectedCount() != 1)
+        return;
+    int row = list.GetNextItem(-1, LVNI_SELECTED);
+    CString value = list.GetItemText(row, 1);
+    tarno::misc::clipboard_set_text(list.m_hWnd, value);
+}
+
+bool edit_palette_rows(const std::string& title, std::vector<std::string>& formats, CChildView& view, CWnd* parent)
+{
+    if (!view.m_prompt)
+        return false;
+    CDlgDovraPalette dialog(*view.m_prompt, parent);
+    dialog.m_table.push_back({title});
+    for (const std::string& format : formats)
+        dialog.m_table.push_back({format});
+    if (dialog.DoModal() != IDOK)
+        return false;
+    formats.clear();
     for (const auto& row : dialog.m_table)
         if (!row.empty())
             formats.push_back(row[0]);
-    FillRows(formats);
     tarno::registory::settings_lookup("Palette").SetString(tarno::misc::join_strings(",", formats));
+    return true;
 }
 
 void CPanePallet::OnUpdateAlways(CCmdUI* ui)

@@ -20,6 +20,15 @@ class CPanePalletToolBar : public CPaneToolBar {
 // The rows of the Palette setting: split at ",", runs of commas counting as one.
 std::vector<std::string> split_palette_setting(const std::string& setting);
 
+// What both programs' palettes do with their list: show the row texts evaluated at
+// the view's cursor (only the values change when the rows are the same), copy the
+// value of the single selected row, and edit the rows in the palette row dialog
+// (true after OK, formats then the new rows, stored in Palette).
+void fill_palette_list(tarno::mfc::list_control::CEditListCtrl& list, const std::vector<std::string>& formats,
+                       CChildView* view);
+void copy_palette_value(tarno::mfc::list_control::CEditListCtrl& list);
+bool edit_palette_rows(const std::string& title, std::vector<std::string>& formats, CChildView& view, CWnd* parent);
+
 class CPanePallet : public CDockablePane {
 public:
     CPanePallet();
