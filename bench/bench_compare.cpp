@@ -110,23 +110,38 @@ BENCHMARK("compare run finder")
 
 BENCHMARK("compare marking")
 {
-    two_frames frames(bench_folder());
-    // Every other byte differs: a million runs in each view.
-    const unsigned n = 2u << 20;
-    std::vector<unsigned char> a(n, 0), b(n, 0);
-    for (unsigned i = 0; i < n; i += 2)
-        b[i] = 1;
-    for (CMainFrame* f : {frames.first, frames.second})
-        f->m_wndView.ReallocBuffer(n);
-    frames.first->m_wndView.AssignData(a.data(), n);
-    frames.second->m_wndView.AssignData(b.data(), n);
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, close_boxes);
-    double marked = bench::best_seconds(1, [&] { frames.first->m_wndView.SendMessage(WM_COMMAND, ID_COMPARE); });
-    KillTimer(nullptr, timer);
-    size_t count = frames.first->m_wndView.CountHighlights(HIGHLIGHT_LOADED_RANGE);
+    // The frames' console takes the standard output while they live: the figures
+    // are printed after they are gone.
+    double marked = 0, painted = 0, flushed = 0;
+    size_t count = 0;
+    {
+        two_frames frames(bench_folder());
+        // Every other byte differs: a million runs in each view.
+        const unsigned n = 2u << 20;
+        std::vector<unsigned char> a(n, 0), b(n, 0);
+        for (unsigned i = 0; i < n; i += 2)
+            b[i] = 1;
+        for (CMainFrame* f : {frames.first, frames.second})
+            f->m_wndView.ReallocBuffer(n);
+        CChildView& view = frames.first->m_wndView;
+        view.AssignData(a.data(), n);
+        frames.second->m_wndView.AssignData(b.data(), n);
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, close_boxes);
+        marked = bench::best_seconds(1, [&] { view.SendMessage(WM_COMMAND, ID_COMPARE); });
+        KillTimer(nullptr, timer);
+        count = view.CountHighlights(HIGHLIGHT_LOADED_RANGE);
+        frames.first->ShowWindow(SW_SHOW);
+        painted = bench::best_seconds(3, [&] {
+            for (int i = 0; i < 10; ++i) {
+                view.Invalidate(FALSE);
+                view.UpdateWindow();
+            }
+        }) / 10;
+        flushed = bench::best_seconds(1, [&] { view.FlushHighlights(HIGHLIGHT_LOADED_RANGE); });
+    }
     bench::report("compare 2 MiB in this process, runs marked in each view", static_cast<double>(count), "runs");
     bench::report("  marking them in both views, with the finder (under 1)", marked, "s");
-    double flushed = bench::best_seconds(1, [&] { frames.first->m_wndView.FlushHighlights(HIGHLIGHT_LOADED_RANGE); });
+    bench::report("  one repaint of the view with them", painted * 1000, "ms");
     bench::report("flushing a million difference highlights (under 1)", flushed, "s");
 }
 

@@ -1,6 +1,6 @@
 // Definition-file text, then a NUL, then bytes: the text is built into definitions
 // the way a loaded file is, and each definition is laid over the bytes, read and
-// written back; the first bytes also serve as a type word for a round trip.
+// written back, each member's value also on its own; the first bytes also serve as a type word for a round trip.
 #include "misc/string_util.h"
 #include "misc/struct_definition.h"
 #include "misc/typed_value.h"
@@ -45,6 +45,13 @@ void exercise(struct_definition& d, std::vector<unsigned char>& bytes)
         if (other.columns.size() > struct_member::col_type_word)
             other.columns[struct_member::col_type_word] = "22001001";
         m.reformat_from(other, false);
+        // A value edit converts the member's text into its own bytes only, at the
+        // place its offset column names, when those bytes lie inside the data.
+        unsigned offset = 0, length = 0;
+        if (m.columns.size() > struct_member::col_offset &&
+            parse_member_offset(m.columns[struct_member::col_offset], offset, length) &&
+            static_cast<unsigned long long>(offset) + length <= end && data)
+            encode_member_value(m, data + offset, length);
     }
 }
 

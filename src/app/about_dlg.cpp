@@ -22,8 +22,11 @@ std::string CAboutDlg::VersionLine(const char* program_path)
     if (!VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&info), &length) || !info ||
         length < sizeof(VS_FIXEDFILEINFO))
         return std::string();
-    char line[64];
-    std::snprintf(line, sizeof line, "dovra2 version %d%02d", LOWORD(info->dwFileVersionMS),
+    // The program's name is its frame's title string: "dovra2" or "dovra".
+    std::string name;
+    load_resource_string(IDR_MAINFRAME, name);
+    char line[96];
+    std::snprintf(line, sizeof line, "%s version %d%02d", name.c_str(), LOWORD(info->dwFileVersionMS),
                   LOWORD(info->dwFileVersionLS));
     return line;
 }
@@ -34,7 +37,7 @@ BOOL CAboutDlg::OnInitDialog()
     GetModuleFileNameA(nullptr, program, MAX_PATH);
     std::string line = VersionLine(program);
     if (line.empty())
-        line = "dovra2";
+        load_resource_string(IDR_MAINFRAME, line);
     std::string second;
     load_resource_string(IDS_ABOUT_SECOND_LINE, second);
     m_version = (line + "\r\n" + second).c_str();

@@ -9,7 +9,7 @@ class CAboutDlg : public CDialog {
 public:
     explicit CAboutDlg(CWnd* parent = nullptr);
 
-    // "dovra2 version %d%02d" from the program file's version, or empty when the
+    // "<program> version %d%02d" (the program's name from its title string) from the program file's version, or empty when the
     // version resource cannot be read.
     static std::string VersionLine(const char* program_path);
 

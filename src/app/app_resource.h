@@ -114,7 +114,35 @@
 #define ID_CHAR_COPY 32803
 #define ID_JUMP_EX 32804
 #define ID_JUMP_HISTORY 32805
+#define ID_PANE_LUA 32774          // shows or hides the Command pane
+#define ID_SCRIPT_SLOT_FIRST 32806 // Ctrl+0 .. Ctrl+3: 32806..32809, Ctrl+4 .. Ctrl+9: 32812..32817
+#define ID_SCRIPT_SLOT_LAST 32817
+#define IDW_PANE_LUA 4             // the Command pane's window
 #define ID_MARK_SELECT_AT_CURSOR 34785
+
+// --- docking panes
+#define IDB_STRUCT_IMAGES 310      // struct view images: a struct, a member (white transparent)
+#define IDR_PANE_STRUCT 311        // Struct pane toolbar (bitmap and button list)
+#define IDR_PANE_PALETTE 313       // Palette pane toolbar
+#define IDI_PANE_STRUCT 314
+#define IDI_PANE_COMMAND 315
+#define IDI_PANE_PALETTE 316
+#define ID_PANE_STRUCT_WND 3       // pane window ids
+#define ID_PANE_PALETTE_WND 5
+#define IDC_STRUCT_LIST 1          // controls inside the panes
+#define IDC_STRUCT_VIEW 2
+#define IDC_PALETTE_LIST 6
+#define ID_PANE_STRUCT 32772
+#define ID_PANE_PALETTE 32773
+#define ID_STRUCT_PREV_BYTE 32775
+#define ID_STRUCT_NEXT_BYTE 32776
+#define ID_STRUCT_PREV_BLOCK 32777
+#define ID_STRUCT_NEXT_BLOCK 32778
+#define ID_STRUCT_COPY 32779
+#define ID_STRUCT_AT_CURSOR 32780
+#define ID_STRUCT_ADD 32781
+#define ID_STRUCT_REMOVE 32791
+#define ID_PALETTE_ROWS 34784
 
 // --- dialogs
 #define IDD_FILE_NEW_OPTION 105
@@ -142,6 +170,17 @@
 #define IDC_BROWSE_LUA 1051
 #define IDC_BROWSE_PLUGIN 1053
 #define IDD_CFG_PLUGIN 1050
+// The Lua page (script slots) and its registration dialog.
+#define IDD_CFG_LUA 1045
+#define IDC_LUA_SLOTS 1047
+#define IDC_LUA_REGISTER 1035
+#define IDD_LUA_REG 112
+#define IDC_LUA_REG_SCRIPT 1046
+#define IDC_LUA_REG_BROWSE 1021
+#define IDC_LUA_REG_ARGUMENT 1012
+#define IDC_LUA_REG_DIALOG 1015
+#define IDS_LUA_REG_SEPARATOR 181
+#define IDS_LUA_FILTER 182
 #define IDC_PLUGIN_LIST 1007
 #define IDC_PLUGIN_ADD 1005
 #define IDC_PLUGIN_REMOVE 1010

@@ -119,18 +119,19 @@ CChildView::~CChildView()
 
 // ---------------------------------------------------------------- creation
 
-bool CChildView::CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path)
+bool CChildView::CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path, UINT id, DWORD style,
+                            DWORD ex_style)
 {
     bool own_prompt = !m_prompt;
     if (own_prompt)
-        m_prompt.reset(new dovra::message_box_prompt(parent ? parent->m_hWnd : nullptr));
+        m_prompt.reset(new dovra::message_box_prompt(parent ? ::GetAncestor(parent->m_hWnd, GA_ROOT) : nullptr));
     m_ini_path = ini_path;
     m_capacity = capacity;
     ReallocBuffer(capacity);
     SetData(&m_memory, true);
     ApplySettings();
     RECT empty = {0, 0, 0, 0};
-    if (!Create(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, empty, parent, AFX_IDW_PANE_FIRST))
+    if (!Create(ex_style, style, empty, parent, id))
         return false;
     DragAcceptFiles(TRUE);
     return true;
@@ -202,7 +203,7 @@ void CChildView::OnDestroy()
 
 void CChildView::UpdateTitle()
 {
-    HWND frame = ::GetParent(m_hWnd);
+    HWND frame = FrameWindow();
     if (!m_hWnd || !frame)
         return;
     std::string title;
@@ -232,7 +233,7 @@ void CChildView::ParseStatusBarTemplates()
     m_status_rows = dovra::compile_status_templates(setting_text("StatusBar1"), setting_text("StatusBar2"));
 }
 
-std::string CChildView::StatusText()
+dovra::palette_source CChildView::PaletteSource() const
 {
     dovra::palette_source source;
     source.data = m_data;
@@ -240,7 +241,12 @@ std::string CChildView::StatusText()
     source.selection_start = m_selection.start;
     source.selection_end = m_selection.end;
     source.address_digits = m_address_digits;
-    dovra::evaluate_palette_rows(m_status_rows, source);
+    return source;
+}
+
+std::string CChildView::StatusText()
+{
+    dovra::evaluate_palette_rows(m_status_rows, PaletteSource());
     std::string text = setting_text(m_selection.shown ? "StatusBar1" : "StatusBar2");
     bool read_only = (m_edit_mode & HVM_READONLY) != 0;
     std::string mode = string_resource(dovra::edit_mode_word_id(read_only, m_insert_mode));
@@ -344,7 +350,7 @@ bool CChildView::SaveByKind(const std::string& path, int kind)
 bool CChildView::AskOpen(std::string& path, int& kind, bool& read_only)
 {
     std::string filter = string_resource(IDS_OPEN_FILTER);
-    CFileDialog dialog(TRUE, nullptr, m_file.path.c_str(), OFN_FILEMUSTEXIST, filter.c_str(), GetParent());
+    CFileDialog dialog(TRUE, nullptr, m_file.path.c_str(), OFN_FILEMUSTEXIST, filter.c_str(), CWnd::FromHandle(FrameWindow()));
     if (dialog.DoModal() != IDOK)
         return false;
     path = static_cast<const char*>(dialog.GetPathName());
@@ -357,7 +363,7 @@ bool CChildView::AskSaveAs(std::string& path, int& kind)
 {
     std::string filter = string_resource(IDS_SAVE_FILTER);
     CFileDialog dialog(FALSE, nullptr, m_file.path.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
-                       GetParent());
+                       CWnd::FromHandle(FrameWindow()));
     // The dialog opens on the document's own format, so a new name alone keeps it.
     if (m_file.kind >= dovra::file_kind_raw && m_file.kind <= dovra::file_kind_intel_hex)
         dialog.m_ofn.nFilterIndex = static_cast<DWORD>(m_file.kind);
@@ -368,7 +374,7 @@ bool CChildView::AskSaveAs(std::string& path, int& kind)
     if (chosen_kind < dovra::file_kind_raw || chosen_kind > dovra::file_kind_intel_hex)
         chosen_kind = dovra::file_kind_raw;
     if (chosen_kind != dovra::file_kind_raw) {
-        dovra::CDlgRomSave options(GetParent());
+        dovra::CDlgRomSave options(CWnd::FromHandle(FrameWindow()));
         options.m_header = m_header.empty() ? static_cast<const char*>(dialog.GetFileName()) : m_header;
         options.m_header = dovra::limit_header_text(options.m_header);
         options.m_header_enabled = chosen_kind == dovra::file_kind_srecord;
@@ -391,7 +397,7 @@ bool CChildView::AskSaveAs(std::string& path, int& kind)
 
 bool CChildView::AskNewSize(int& index)
 {
-    dovra::CDlgFileNewOption dialog(GetParent());
+    dovra::CDlgFileNewOption dialog(CWnd::FromHandle(FrameWindow()));
     if (dialog.DoModal() != IDOK)
         return false;
     index = dialog.m_size_index;
@@ -587,6 +593,11 @@ void CChildView::OnSetFocus(CWnd* previous)
 
 void CChildView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    if (key == VK_TAB && m_ctrl_tab_to_parent && key_held(VK_CONTROL)) {
+        NMHDR header = {m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), HVN_CTRL_TAB};
+        ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        return;
+    }
     if (key == VK_ESCAPE) {
         FlushHighlights(HIGHLIGHT_LOADED_RANGE);
         Unlink();
@@ -622,7 +633,7 @@ void CChildView::OnDropFiles(HDROP drop)
 
 void CChildView::OnAppAbout()
 {
-    CAboutDlg about(GetParent());
+    CAboutDlg about(CWnd::FromHandle(FrameWindow()));
     UINT kind_id = IDS_KIND_RAW;
     if (m_load_kind == dovra::file_kind_srecord)
         kind_id = IDS_KIND_SRECORD;

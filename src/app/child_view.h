@@ -6,12 +6,14 @@
 #pragma once
 #include "app/compare/diff_runs.h"
 #include "app/file_prompt.h"
+#include "app/panes/data_block.h"
 #include "app/palette_row.h"
 #include "app/pending_struct.h"
 #include "app/plugins/plugin_abi.h"
 #include "app/tools/report_text.h"
 #include "app/view_file.h"
 #include "app/view_messages.h"
+#include "classlib/frame_ids.h"
 #include "classlib/menu.h"
 #include "mfc/dovra_wnd/dovra_wnd.h"
 
@@ -33,6 +35,7 @@ struct option_pages;
 // The view's own notifications and highlight kinds.
 const unsigned HVN_VIEW_SYNCED = 65;
 const unsigned HVN_STRUCT_DEFINED = 66;
+const unsigned HVN_CTRL_TAB = 48;
 const unsigned HIGHLIGHT_LOADED_RANGE = 0x10002; // compare and loaded ranges, flushed together
 const unsigned HIGHLIGHT_STRUCT = 4;
 const unsigned ID_PLUGIN_FIRST_DEFAULT = 34040; // the older program's plugins start at 34000
@@ -45,7 +48,15 @@ public:
     // --- creation
     // capacity: the initial buffer size (the frame checked it). ini_path: handed to
     // new processes.
-    bool CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path);
+    // id and styles: the window's (dovra2's frame takes the defaults).
+    bool CreateView(CWnd* parent, unsigned capacity, const std::string& ini_path, UINT id = AFX_IDW_PANE_FIRST,
+                    DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, DWORD ex_style = WS_EX_CLIENTEDGE);
+    // The frame the view belongs to: its top-level window, whatever holds the view
+    // (the frame itself or a splitter). Null before the window exists.
+    HWND FrameWindow() const { return m_hWnd ? ::GetAncestor(m_hWnd, GA_ROOT) : nullptr; }
+    // Ctrl+Tab goes to the parent as HVN_CTRL_TAB instead of the control (the older
+    // program's frame moves the focus to its calculator bar with it).
+    bool m_ctrl_tab_to_parent = false;
     // Reads the display settings into the control (also before the window exists).
     void ApplySettings();
 
@@ -83,6 +94,20 @@ public:
     // --- title and status bar
     void UpdateTitle();
     std::string StatusText();
+
+    // --- panes (app/panes/)
+    // What the palette rows are evaluated against now.
+    dovra::palette_source PaletteSource() const;
+    // The current data block (it moves when the buffer grows or a page changes).
+    dovra::data_block StructData() const;
+    // Overwrites first..last with the block (one undo step) when the data is
+    // editable and the range lies inside it; the data never grows. True when written.
+    bool WriteStructBytes(unsigned first, unsigned last, const tarno::xdata::XDtBase& block);
+    // The struct highlight over struct first..last and the member's bytes selected
+    // with the cursor on its first byte; an empty range switches its part off.
+    void ShowStructMember(unsigned struct_first, unsigned struct_last, unsigned member_first,
+                          unsigned member_last);
+    const tarno::mfc::dovra_wnd::highlight_range& StructHighlight() const { return m_struct_highlight; }
 
     // --- what the frame keeps for the view
     std::vector<unsigned> m_jump_history;

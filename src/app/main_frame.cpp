@@ -2,8 +2,9 @@
 
 #include "app/app_resource.h"
 #include "app/buffer_capacity.h"
-#include "app/instance_arguments.h"
+#include "app/frame_commands.h"
 #include "app/instance_views.h"
+#include "app/instance_arguments.h"
 #include "app/window_placement.h"
 #include "classlib/resource.h"
 #include "registory/settings_store.h"
@@ -15,10 +16,24 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWndEx)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND_RANGE(ID_SCRIPT_SLOT_FIRST, ID_SCRIPT_SLOT_LAST, OnScriptSlotCommand)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_COMMAND(ID_PANE_STRUCT, OnPaneStruct)
+    ON_COMMAND(ID_PANE_PALETTE, OnPanePalette)
+    ON_COMMAND(ID_PANE_LUA, OnPaneCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_PANE_STRUCT, ID_PANE_LUA, OnUpdatePane)
+    ON_COMMAND(ID_NEXT_PANE, OnNextPane)
+    ON_COMMAND(ID_PREV_PANE, OnPrevPane)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+{
+    // Struct definitions closed by scripts go to the Struct pane; 0 tells the
+    // script it was added.
+    m_struct_receiver = [this](const dovra::pending_struct& definition) {
+        return m_wndStruct.m_hWnd && m_wndStruct.AddDefinition(definition) == 0;
+    };
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -30,14 +45,7 @@ RECT CMainFrame::InitialRect()
     int height = settings_lookup("WinHeight").GetInt();
     // Zero keeps the defaults of a first start.
     RECT stored = {x, y, x + (width > 0 ? width : 640), y + (height > 0 ? height : 480)};
-    std::vector<RECT> others;
-    for (HWND view : dovra::other_instance_views()) {
-        RECT r;
-        if (::GetWindowRect(GetAncestor(view, GA_ROOT), &r))
-            others.push_back(r);
-    }
-    RECT placed = dovra::place_beside_instances(stored, others, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    return dovra::bring_onto_screen(placed, dovra::monitor_work_areas());
+    return dovra::frame_rect_beside_instances(stored);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
@@ -92,7 +100,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     m_wndStatusBar.SetLayout(false, true);
     AddControlBar(&m_wndToolBar);
     AddControlBar(&m_wndStatusBar);
-    if (!SetUpScripts())
+    if (!CreatePanes())
         return -1;
     RecalcLayout();
     ProcessCommandLine();
@@ -101,27 +109,24 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 
 void CMainFrame::ProcessCommandLine()
 {
-    dovra::command_line_plan plan = dovra::plan_command_line(m_options.arguments());
-    if (plan.first_file.empty())
-        return;
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    bool detect = dovra::detect_first_file(m_options.noauto(), ctrl);
-    bool read_only = dovra::first_file_read_only(m_options.read(), shift) == dovra::read_only_yes ||
-                     m_wndView.m_prompt->ask_yes_no(IDS_ASK_READ_ONLY);
-    m_wndView.OpenDataFile(plan.first_file.c_str(), detect, read_only);
-    if (!plan.further.empty()) {
-        std::string arguments = dovra::further_files_arguments(m_options.build_option_string(), plan.further);
-        m_wndView.StartInstance(arguments);
-    }
+    dovra::open_command_line_files(m_wndView, m_options);
 }
 
 // ---------------------------------------------------------------- routing
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message)
 {
-    if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST &&
-        m_frame_keys.Translate(m_hWnd, message))
+    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
+        return CFrameWndEx::PreTranslateMessage(message);
+    // An edit box in a pane (a struct value, say) keeps its own editing keys.
+    char class_name[16] = {};
+    if ((message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) && m_dock_panel.m_hWnd &&
+        ::IsChild(m_dock_panel.m_hWnd, message->hwnd) && ::GetClassNameA(message->hwnd, class_name, sizeof class_name) &&
+        lstrcmpiA(class_name, "Edit") == 0 &&
+        IsEditBoxKey(static_cast<UINT>(message->wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0,
+                     (GetKeyState(VK_SHIFT) & 0x8000) != 0, (GetKeyState(VK_MENU) & 0x8000) != 0))
+        return FALSE;
+    if (m_frame_keys.Translate(m_hWnd, message))
         return TRUE;
     return CFrameWndEx::PreTranslateMessage(message);
 }
@@ -129,6 +134,16 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message)
 BOOL CMainFrame::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lp);
+    if (header->hwndFrom && header->hwndFrom == m_wndStruct.m_hWnd) {
+        OnStructPaneNotify(header);
+        *result = TRUE;
+        return TRUE;
+    }
+    // The Command pane's notifications end here.
+    if (m_wndPaneLua.m_hWnd && (header->hwndFrom == m_wndPaneLua.m_hWnd || ::IsChild(m_wndPaneLua, header->hwndFrom))) {
+        *result = TRUE;
+        return TRUE;
+    }
     if (header->hwndFrom == m_wndView.m_hWnd && m_wndView.m_hWnd) {
         if (header->code == HVN_STRUCT_DEFINED) {
             // 0 tells the script that the definition was taken.
@@ -160,6 +175,7 @@ void CMainFrame::OnViewNotify(NMHDR* header)
     default:
         break;
     }
+    OnViewNotifyPanes(header);
 }
 
 LRESULT CMainFrame::OnSetMessageString(WPARAM wp, LPARAM lp)
@@ -178,18 +194,9 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::StoreWindowRect()
 {
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(m_hWnd, &placement))
+    RECT r;
+    if (!dovra::normal_window_rect(m_hWnd, r))
         return;
-    // rcNormalPosition is in workspace coordinates: make it screen coordinates, as
-    // the frame is created with them.
-    RECT r = placement.rcNormalPosition;
-    MONITORINFO info = {};
-    info.cbSize = sizeof info;
-    HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY);
-    if (GetMonitorInfoA(monitor, &info))
-        OffsetRect(&r, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
     if (r.right - r.left != 0)
         settings_lookup("WinWidth").SetInt(r.right - r.left);
     if (r.bottom - r.top != 0)

@@ -1,8 +1,13 @@
 #include "app/script_view.h"
 
 #include "app/child_view.h"
+#include "app/dovra_module.h"
+#include "registory/settings_store.h"
+#include "script/script_request.h"
 #include "script/ui_dispatcher.h"
 #include "thread/critical_section.h"
+
+#include <cstring>
 
 CChildView* g_current_view = nullptr;
 
@@ -68,6 +73,30 @@ bool run_on_view(const std::function<void(CChildView&)>& fn)
         }
     });
     return ran && had_view;
+}
+
+bool set_up_scripts(CChildView* view)
+{
+    tarno::script::script_request& request = tarno::script::shared_script_request;
+    request.script_path = tarno::registory::settings_lookup("ScriptName").GetString();
+    request.argument = tarno::registory::settings_lookup("ScriptArg").GetString();
+    if (!attach_script_view(view))
+        return false;
+    bool registered = false;
+    for (const tarno::script::script_module& m : request.modules)
+        registered = registered || std::strcmp(m.name, "dovra") == 0;
+    if (!registered)
+        request.modules.insert(request.modules.begin(), dovra_module());
+    return true;
+}
+
+void store_script_settings()
+{
+    const tarno::script::script_request& request = tarno::script::shared_script_request;
+    tarno::registory::settings_lookup("ScriptName").SetString(request.script_path);
+    tarno::registory::settings_lookup("ScriptArg").SetString(request.argument);
+    // Scripts still running fail from now on instead of reaching a closing view.
+    attach_script_view(nullptr);
 }
 
 } // namespace dovra

@@ -39,4 +39,12 @@ private:
 // there is no view or no UI thread to run it (the program is closing).
 bool run_on_view(const std::function<void(CChildView&)>& fn);
 
+// A frame's script set-up: the shared script request takes ScriptName and
+// ScriptArg, view becomes the scripts' view and the dovra module the request's
+// first. False when the view cannot be attached.
+bool set_up_scripts(CChildView* view);
+// At the frame's destruction: ScriptName and ScriptArg from the shared request,
+// and no view for scripts from now on.
+void store_script_settings();
+
 } // namespace dovra

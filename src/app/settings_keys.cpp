@@ -3,6 +3,8 @@
 #include "app/app_resource.h"
 #include "registory/settings_store.h"
 
+#include <cstring>
+
 namespace dovra {
 
 const char settings_section[] = "dovra\\Option";
@@ -70,10 +72,33 @@ const std::vector<setting_key>& settings_key_table()
     return table;
 }
 
-void define_settings_keys(HINSTANCE resources)
+const std::vector<setting_key>& classic_settings_key_table()
+{
+    static const std::vector<setting_key> table = [] {
+        std::vector<setting_key> keys;
+        for (const setting_key& key : settings_key_table()) {
+            if (std::strcmp(key.name, "ShowCalcBar") == 0) {
+                keys.push_back({key.name, setting_integer, 1});
+                continue;
+            }
+            keys.push_back(key);
+            if (std::strcmp(key.name, "StructBack") == 0) {
+                keys.push_back({"Calc1", setting_integer, 0xF0F0FF});
+                keys.push_back({"Calc2", setting_integer, 0xF0FFF0});
+                keys.push_back({"Calc3", setting_integer, 0xFFF0F0});
+            } else if (std::strcmp(key.name, "ShowStatusBar") == 0) {
+                keys.push_back({"ShowStruct", setting_integer, 3});
+            }
+        }
+        return keys;
+    }();
+    return table;
+}
+
+void define_settings_keys(HINSTANCE resources, const std::vector<setting_key>& table)
 {
     char text[1024];
-    for (const setting_key& key : settings_key_table()) {
+    for (const setting_key& key : table) {
         tarno::registory::CSaveCast& entry = tarno::registory::settings_lookup(key.name);
         switch (key.kind) {
         case setting_integer:

@@ -19,13 +19,17 @@ struct setting_key {
     long value;
 };
 
-// The 55 keys in definition order.
+// dovra2's 55 keys in definition order.
 const std::vector<setting_key>& settings_key_table();
+// The older program's 59: the same with the calculator bar's three colours after
+// StructBack, ShowStruct (the pane mode, 3: no second pane) after ShowStatusBar,
+// and the calculator bar shown by default.
+const std::vector<setting_key>& classic_settings_key_table();
 
 // Defines every key of the table on the open settings store: a value already held
 // or in the file stays, a missing one takes its default. Text defaults come from
 // the string table of `resources`.
-void define_settings_keys(HINSTANCE resources);
+void define_settings_keys(HINSTANCE resources, const std::vector<setting_key>& table = settings_key_table());
 
 // The section of the ini file that holds the settings.
 extern const char settings_section[];

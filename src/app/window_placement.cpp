@@ -1,5 +1,7 @@
 #include "app/window_placement.h"
 
+#include "app/instance_views.h"
+
 namespace dovra {
 
 namespace {
@@ -86,6 +88,35 @@ std::vector<RECT> monitor_work_areas()
             areas.push_back(work);
     }
     return areas;
+}
+
+RECT frame_rect_beside_instances(const RECT& stored)
+{
+    std::vector<RECT> others;
+    for (HWND view : other_instance_views()) {
+        RECT r;
+        if (::GetWindowRect(GetAncestor(view, GA_ROOT), &r))
+            others.push_back(r);
+    }
+    RECT placed = place_beside_instances(stored, others, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    return bring_onto_screen(placed, monitor_work_areas());
+}
+
+bool normal_window_rect(HWND window, RECT& rect)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement))
+        return false;
+    // rcNormalPosition is in workspace coordinates: make it screen coordinates, as
+    // frames are created with them.
+    rect = placement.rcNormalPosition;
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    HMONITOR monitor = MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY);
+    if (GetMonitorInfoA(monitor, &info))
+        OffsetRect(&rect, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
+    return true;
 }
 
 } // namespace dovra

@@ -20,4 +20,12 @@ RECT bring_onto_screen(const RECT& rect, const std::vector<RECT>& monitors);
 // The work areas of the monitors, the primary first.
 std::vector<RECT> monitor_work_areas();
 
+// Where a frame whose stored rectangle is `stored` opens: beside the other running
+// instances (of either program) and on a monitor.
+RECT frame_rect_beside_instances(const RECT& stored);
+
+// The window's normal (restored) rectangle in screen coordinates, also while it is
+// minimised or maximised; false when it cannot be read.
+bool normal_window_rect(HWND window, RECT& rect);
+
 } // namespace dovra

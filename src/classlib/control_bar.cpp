@@ -35,8 +35,19 @@ DWORD CControlBar::take_bar_style(DWORD style)
 
 void CControlBar::join_frame()
 {
-    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+    CWnd* parent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
         frame->AddControlBar(this);
+    else if (auto* pane = dynamic_cast<CDockablePane*>(parent))
+        pane->AddBar(this); // laid out by the pane, updated at the frame's idle passes
+}
+
+CWnd* CControlBar::GetDockingFrame() const
+{
+    CWnd* parent = GetParent();
+    if (auto* pane = dynamic_cast<CDockablePane*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+        return pane->GetDockingFrame();
+    return parent;
 }
 
 BOOL CControlBar::PreTranslateMessage(MSG* message)

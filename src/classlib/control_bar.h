@@ -34,8 +34,8 @@ public:
     bool IsShown() const { return m_hWnd && (GetStyle() & WS_VISIBLE) != 0; }
     bool IsBottom() const { return (m_dwStyle & CBRS_ALIGN_BOTTOM) != 0; }
     DWORD GetBarStyle() const { return m_dwStyle; }
-    // The frame the bar lays itself out in (its parent).
-    CWnd* GetDockingFrame() const { return GetParent(); }
+    // The frame the bar belongs to: its parent, or the frame of the pane it sits in.
+    CWnd* GetDockingFrame() const;
 
     // Keys go to the frame's accelerators before the bar handles them.
     BOOL PreTranslateMessage(MSG* message) override;

@@ -4,6 +4,7 @@
 #include "classlib/control_bar.h"
 #include "classlib/resource.h"
 #include "classlib/status_bar.h"
+#include "classlib/toolbar.h"
 #include "classlib/win_app.h"
 
 #include <algorithm>
@@ -175,29 +176,8 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* message)
 BOOL CFrameWnd::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)
 {
     NMHDR* header = reinterpret_cast<NMHDR*>(lp);
-    // Tooltips of toolbar buttons: the text after the prompt's line break.
-    if (header->code == TTN_GETDISPINFOA) {
-        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lp);
-        if (!(info->uFlags & TTF_IDISHWND)) {
-            CString tip = GetCommandTip(static_cast<UINT>(header->idFrom));
-            lstrcpynA(info->szText, tip, sizeof info->szText);
-            info->lpszText = info->szText;
-            info->hinst = nullptr;
-            *result = 0;
-            return TRUE;
-        }
-    } else if (header->code == TTN_GETDISPINFOW) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lp);
-        if (!(info->uFlags & TTF_IDISHWND)) {
-            CString tip = GetCommandTip(static_cast<UINT>(header->idFrom));
-            int n = ::MultiByteToWideChar(CP_ACP, 0, tip, -1, info->szText, 80);
-            info->szText[n > 0 ? n - 1 : 0] = 0;
-            info->lpszText = info->szText;
-            info->hinst = nullptr;
-            *result = 0;
-            return TRUE;
-        }
-    }
+    if (answer_toolbar_tooltip(header, result, false))
+        return TRUE;
     return CWnd::OnNotify(wp, lp, result);
 }
 

@@ -15,9 +15,11 @@
 // with that id and carry its check mark; a derived frame maps any other bar's id to
 // OnBarCheck and OnUpdateControlBarMenu the same way.
 //
-// CFrameWndEx, the docking program's frame, is this frame with room for its panes.
+// CFrameWndEx, the docking program's frame, is this frame with a bottom panel of
+// docking panes.
 #pragma once
 #include "classlib/accelerator_table.h"
+#include "classlib/docking_pane.h"
 #include "classlib/frame_ids.h"
 #include "classlib/string.h"
 #include "classlib/wnd.h"
@@ -101,5 +103,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The docking frame: its panes are tabs of one panel at the bottom, carved from
+// the room the bars leave before the view takes the rest.
 class CFrameWndEx : public CFrameWnd {
+public:
+    // The bottom panel (its window is made on first use); null when that fails.
+    CDockPanel* GetDockPanel();
+    // Docks a pane as a tab of the bottom panel, shown and active.
+    BOOL DockPane(CDockablePane* pane);
+
+protected:
+    void LayoutPanes(RECT& client) override;
+    void OnUpdateControlBars() override;
+
+    CDockPanel m_dock_panel;
 };

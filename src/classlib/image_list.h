@@ -12,6 +12,9 @@ public:
 
     // flags: ILC_COLOR* with ILC_MASK or not.
     BOOL Create(int width, int height, UINT flags, int initial, int grow);
+    // Images `width` pixels wide cut from the bitmap resource; pixels of `mask`
+    // colour become transparent.
+    BOOL Create(UINT bitmap_id, int width, int grow, COLORREF mask);
     BOOL DeleteImageList();
     HIMAGELIST GetSafeHandle() const { return m_hImageList; }
     operator HIMAGELIST() const { return m_hImageList; }

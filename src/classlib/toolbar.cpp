@@ -2,6 +2,7 @@
 
 #include "classlib/cmd_ui.h"
 #include "classlib/frame_ids.h"
+#include "classlib/frame_wnd.h"
 #include "classlib/resource.h"
 
 namespace {
@@ -39,6 +40,45 @@ bool load_toolbar_resource(UINT id, toolbar_resource& out)
     out.height = height;
     out.ids.assign(list + 4, list + 4 + count);
     return true;
+}
+
+namespace {
+
+CString tooltip_text(UINT id, bool whole_without_break)
+{
+    if (whole_without_break && !CFrameWnd::GetCommandPrompt(id).IsEmpty() && CFrameWnd::GetCommandTip(id).IsEmpty())
+        return CFrameWnd::GetCommandPrompt(id);
+    return CFrameWnd::GetCommandTip(id);
+}
+
+} // namespace
+
+bool answer_toolbar_tooltip(NMHDR* header, LRESULT* result, bool whole_without_break)
+{
+    if (header->code == TTN_GETDISPINFOA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+        if (info->uFlags & TTF_IDISHWND)
+            return false;
+        CString tip = tooltip_text(static_cast<UINT>(header->idFrom), whole_without_break);
+        lstrcpynA(info->szText, tip, sizeof info->szText);
+        info->lpszText = info->szText;
+        info->hinst = nullptr;
+        *result = 0;
+        return true;
+    }
+    if (header->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+        if (info->uFlags & TTF_IDISHWND)
+            return false;
+        CString tip = tooltip_text(static_cast<UINT>(header->idFrom), whole_without_break);
+        int n = ::MultiByteToWideChar(CP_ACP, 0, tip, -1, info->szText, 80);
+        info->szText[n > 0 ? n - 1 : 0] = 0;
+        info->lpszText = info->szText;
+        info->hinst = nullptr;
+        *result = 0;
+        return true;
+    }
+    return false;
 }
 
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)

@@ -22,6 +22,11 @@ struct toolbar_resource {
 // False when the resource is missing or malformed.
 bool load_toolbar_resource(UINT id, toolbar_resource& out);
 
+// Answers a toolbar tooltip's request for its text (TTN_GETDISPINFO) with the
+// tooltip part of the button command's string (with whole_without_break, a string
+// without a line break is its own tooltip); false for other notifications.
+bool answer_toolbar_tooltip(NMHDR* header, LRESULT* result, bool whole_without_break);
+
 class CToolBar : public CControlBar {
 public:
     // --- creation

@@ -34,6 +34,40 @@ std::string offset_text(long long offset, long long size)
 
 } // namespace
 
+bool parse_member_offset(const std::string& text, unsigned& offset, unsigned& size)
+{
+    std::vector<std::string> parts = split_tokens(" ", text.c_str());
+    if (parts.size() != 2)
+        return false;
+    unsigned values[2];
+    for (int i = 0; i < 2; ++i) {
+        char* end = nullptr;
+        unsigned long long value = std::strtoull(parts[i].c_str(), &end, 16);
+        if (!end || *end || parts[i][0] == '-' || value > 0xFFFFFFFFull)
+            return false;
+        values[i] = static_cast<unsigned>(value);
+    }
+    offset = values[0];
+    size = values[1];
+    return true;
+}
+
+bool encode_member_value(const struct_member& member, unsigned char* bytes, unsigned length)
+{
+    const struct_type* row = member.type_row();
+    if (!row || !row->converter || member.nested || row->size != length ||
+        member.columns.size() < struct_member::column_count)
+        return false;
+    // The converter works on a copy padded as in overlay.
+    std::vector<unsigned char> scratch(length < 16 ? 16 : length, 0);
+    std::memcpy(scratch.data(), bytes, length);
+    std::string text = member.columns[struct_member::col_value];
+    if (!row->converter(1, text, scratch.data(), member.columns[struct_member::col_type_word]))
+        return false;
+    std::memcpy(bytes, scratch.data(), length);
+    return true;
+}
+
 struct_definition::struct_definition() = default;
 
 // --- building

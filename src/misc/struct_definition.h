@@ -28,6 +28,13 @@ const size_t max_struct_members = 0x10000;
 // Dimensions of one array member (name[2][3] has two); each one nests a level deeper.
 const size_t max_array_dimensions = 16;
 
+// The offset column of a laid-over member holds its offset and size in hex;
+// false when the text does not hold exactly those two numbers.
+bool parse_member_offset(const std::string& text, unsigned& offset, unsigned& size);
+// Converts only this member's value text into its bytes (`length` must be the
+// type's size); the bytes are unchanged when the text does not convert.
+bool encode_member_value(const struct_member& member, unsigned char* bytes, unsigned length);
+
 class struct_definition {
 public:
     std::string name;

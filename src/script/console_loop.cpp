@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
 
 #include "script/console_line.h"
@@ -23,6 +25,24 @@ bool busy()
 {
     console_host* host = current_console_host();
     return host && host->busy();
+}
+
+// The next byte of standard input, EOF at its end. Read from the pipe's handle,
+// not through the runtime's stream: a read waiting there holds the stream's lock,
+// and re-pointing standard input (a capture, a script's fresh pipe) must never
+// wait for this thread.
+int read_input_byte()
+{
+    static unsigned char buffer[256];
+    static DWORD size = 0, next = 0;
+    if (next < size) return buffer[next++];
+    HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    if (input == INVALID_HANDLE_VALUE || !input) return EOF;
+    DWORD got = 0;
+    if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) return EOF;
+    size = got;
+    next = 1;
+    return buffer[0];
 }
 
 // Waits while a script owns standard input; false when the thread is to stop.
@@ -49,12 +69,11 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
         print(std::string(console_prompt) + buffer);
         console_read_result r = console_read_more;
         while (r == console_read_more) {
-            int c = std::fgetc(stdin);
+            int c = read_input_byte();
             if (c == EOF) {
                 // Standard input was replaced (a script started or stopped): read
                 // on from the new pipe, once the script is done with it.
                 if (thread->interruption_requested()) return 0;
-                std::clearerr(stdin);
                 waited = false;
                 if (!wait_while_busy(thread, waited)) return 0;
                 if (waited) print(std::string(console_prompt) + buffer);

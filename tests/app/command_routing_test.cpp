@@ -21,7 +21,10 @@ namespace {
 // The pane keys of table 128 belong to the docking panes, which come later.
 bool pane_command(UINT id) { return id == ID_NEXT_PANE || id == ID_PREV_PANE; }
 // Keys that have no menu item of their own.
-bool key_only_command(UINT id) { return id == ID_MARK_SELECT_AT_CURSOR; }
+bool key_only_command(UINT id)
+{
+    return id == ID_MARK_SELECT_AT_CURSOR || (id >= ID_SCRIPT_SLOT_FIRST && id <= ID_SCRIPT_SLOT_LAST); // Ctrl+0 .. Ctrl+9
+}
 
 void menu_ids(HMENU menu, std::vector<UINT>& ids)
 {
@@ -127,7 +130,7 @@ TEST_F(CommandRoutingTest, EveryMenuToolbarAndKeyCommandHasAHandlerAndEveryKeyIs
     std::vector<UINT> menu;
     menu_ids(frame->GetMenu(), menu);
     std::set<UINT> in_menu(menu.begin(), menu.end());
-    EXPECT_EQ(menu.size(), 46u);
+    EXPECT_EQ(menu.size(), 49u);
 
     std::vector<UINT> all = menu;
     for (int i = 0; i < frame->m_wndToolBar.GetCount(); ++i)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using testing_support::read_file;
@@ -257,4 +258,43 @@ TEST_F(MainFrameTest, PatchWritesTheEditedBytesIntoTheFile)
     dialog_script::queue([&](HWND dialog) { dialog_script::press(dialog, IDCANCEL); });
     view().SendMessage(WM_COMMAND, ID_PATCH);
     EXPECT_EQ(read_file(path), "01\xAB" "3456789");
+}
+
+TEST_F(CompareTest, SeveralOtherWindowsAreChosenFromTheirCaptions)
+{
+    CMainFrame* third = new CMainFrame;
+    third->m_wndView.m_prompt.reset(new recording_prompt);
+    ASSERT_TRUE(third->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+    other->SetWindowText("first other");
+    third->SetWindowText("second other");
+    fill(view(), "0123");
+    fill(peer(), "0123");
+    fill(third->m_wndView, "01x3");
+    std::vector<std::string> listed;
+    dialog_script::queue([&](HWND dialog) {
+        HWND list = GetDlgItem(dialog, IDC_COMPARE_LIST);
+        for (int i = 0; i < static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); ++i) {
+            char text[64] = {};
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            listed.push_back(text);
+        }
+        SendMessageA(list, LB_SETCURSEL, SendMessageA(list, LB_FINDSTRINGEXACT, -1, (LPARAM) "second other"), 0);
+        dialog_script::press(dialog, IDOK);
+    });
+    view().SendMessage(WM_COMMAND, ID_COMPARE);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"first other", "second other"}));
+    EXPECT_EQ(view().ComparePeer(), third->m_wndView.m_hWnd);
+    EXPECT_EQ(marks_of(view()), "2-2 ");
+
+    // Cancel compares with none.
+    dialog_script::queue([&](HWND dialog) { dialog_script::press(dialog, IDCANCEL); });
+    prompt->texts.clear();
+    prompt->shown.clear();
+    view().SendMessage(WM_COMMAND, ID_COMPARE);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    EXPECT_TRUE(prompt->texts.empty() && prompt->shown.empty());
+    third->DestroyWindow();
+    delete third;
 }

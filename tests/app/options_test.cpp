@@ -117,7 +117,7 @@ TEST_F(MainFrameTest, TheSheetShowsItsPagesAndAppliesOnOk)
     view().SendMessage(WM_COMMAND, ID_OPTIONS);
     EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
     EXPECT_EQ(sheet_caption, sjis("オプション"));
-    std::vector<std::string> expected = {sjis("基本"), sjis("色"), sjis("詳細"), sjis("その他"), sjis("プラグイン")};
+    std::vector<std::string> expected = {sjis("基本"), sjis("色"), sjis("詳細"), sjis("その他"), sjis("プラグイン"), "Lua"};
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(view().m_columns, 8u);
     EXPECT_EQ(settings_lookup("Column").GetInt(), 8);
@@ -218,4 +218,74 @@ TEST(OptionPages, PluginPageListsAddsReplacesRemovesAndRebuildsTheText)
     EXPECT_EQ(page.m_text, "1;" + good + ";1;" + other + ";");
     // The check loaded nothing into the plugins: no log was written.
     EXPECT_EQ(GetFileAttributesA(dir.file("good.log").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(OptionPages, LuaPageKeepsEverySlotInItsRowAndRegistersOne)
+{
+    // Slot 2 is malformed: it shows empty in its own row, the others keep theirs.
+    std::string value = "a.lua;x;No,b.lua;;Yes,bad,d.lua;;No,e;;No,f;;No,g;;No,h;;No,i;;No,j.lua;1 2;No";
+    dovra::CDovraWndCfgPageLua page;
+    page.m_text = value;
+    page.m_run_dialog = [](dovra::CDovraWndLuaReg& dialog) {
+        EXPECT_EQ(std::string(dialog.m_script), "d.lua");
+        EXPECT_FALSE(dialog.m_dialog);
+        dialog.m_script = "D:\\new.lua";
+        dialog.m_argument = "p q";
+        dialog.m_dialog = TRUE;
+        return true;
+    };
+    std::vector<std::vector<std::string>> shown;
+    CPropertySheet sheet("options");
+    sheet.AddPage(&page);
+    dialog_script::queue([&](HWND s) {
+        show_page(s, 0);
+        for (int r = 0; r < page.m_list.GetItemCount(); ++r)
+            shown.push_back({page.m_list.GetCellText(r, 0), page.m_list.GetCellText(r, 1),
+                             page.m_list.GetCellText(r, 2), page.m_list.GetCellText(r, 3)});
+        HWND p = show_page(s, 0);
+        // Nothing selected: the button does nothing.
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_LUA_REGISTER, BN_CLICKED), 0);
+        page.m_list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+        SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_LUA_REGISTER, BN_CLICKED), 0);
+        SendMessageA(s, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[0], (std::vector<std::string>{"Ctrl + 0", "a.lua", "x", "No"}));
+    EXPECT_EQ(shown[2], (std::vector<std::string>{"Ctrl + 2", "", "", "No"}));
+    EXPECT_EQ(shown[3], (std::vector<std::string>{"Ctrl + 3", "d.lua", "", "No"}));
+    EXPECT_EQ(shown[9], (std::vector<std::string>{"Ctrl + 9", "j.lua", "1 2", "No"}));
+    EXPECT_EQ(page.m_text, "a.lua;x;No,b.lua;;Yes,;;No,D:\\new.lua;p q;Yes,e;;No,f;;No,g;;No,h;;No,i;;No,j.lua;1 2;No");
+
+    // An empty setting gives ten empty slots, stored back as ten entries.
+    dovra::CDovraWndCfgPageLua empty;
+    CPropertySheet sheet2("options");
+    sheet2.AddPage(&empty);
+    dialog_script::queue([&](HWND s) { SendMessageA(s, PSM_PRESSBUTTON, PSBTN_OK, 0); });
+    sheet2.DoModal();
+    EXPECT_EQ(empty.m_text, ";;No,;;No,;;No,;;No,;;No,;;No,;;No,;;No,;;No,;;No");
+}
+
+TEST(OptionPages, RegistrationRefusesTheSettingsSeparators)
+{
+    for (const char* bad : {"a,b.lua", "a;b.lua"}) {
+        dovra::CDovraWndLuaReg dialog;
+        int refused = 0;
+        dialog.m_refused = [&] { ++refused; };
+        dialog_script::queue([&](HWND d) {
+            SetDlgItemTextA(d, IDC_LUA_REG_SCRIPT, bad);
+            SendMessageA(d, WM_COMMAND, IDOK, 0); // refused: the dialog stays
+            SetDlgItemTextA(d, IDC_LUA_REG_SCRIPT, "ok.lua");
+            SetDlgItemTextA(d, IDC_LUA_REG_ARGUMENT, "1;2");
+            SendMessageA(d, WM_COMMAND, IDOK, 0);
+            SetDlgItemTextA(d, IDC_LUA_REG_ARGUMENT, "1 2");
+            SendMessageA(d, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+        EXPECT_EQ(refused, 2);
+        EXPECT_EQ(std::string(dialog.m_script), "ok.lua");
+        EXPECT_EQ(std::string(dialog.m_argument), "1 2");
+    }
 }

@@ -1,10 +1,12 @@
 // The real program, started as a user starts it, closed through its window.
 #include "app/settings_keys.h"
 
+#include "program_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <prsht.h>
 
 #include <algorithm>
 #include <string>
@@ -15,49 +17,12 @@ using testing_support::temp_dir;
 
 namespace {
 
-// The first top-level window of the class that belongs to the process (dialogs:
-// once they show).
-struct window_of_process {
-    DWORD process;
-    const char* class_name;
-    bool visible;
-    HWND found;
-};
-
-BOOL CALLBACK find_window_of(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<window_of_process*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (process == search->process && std::string(name) == search->class_name &&
-        (!search->visible || IsWindowVisible(window))) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND wait_window(DWORD process, const char* class_name, bool visible)
-{
-    window_of_process search = {process, class_name, visible, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
-}
+using testing_support::wait_window;
 
 // Starts dovra2.exe with the arguments and waits for its frame.
 HWND start_program(const std::string& arguments, PROCESS_INFORMATION& process)
 {
-    std::string command = "\"" + testing_support::program_folder() + "\\dovra2.exe\"" + arguments;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return nullptr;
-    return wait_window(process.dwProcessId, "dovra#MainFrame", false);
+    return testing_support::start_program_frame("dovra2.exe", arguments, process);
 }
 
 } // namespace
@@ -366,4 +331,34 @@ TEST(ProgramRun, TwoProgramsCompareTheirFiles)
         close_program(fa, pa);
         close_program(fb, pb);
     }
+}
+
+// The Options sheet as a user meets it: a changed page applies on OK and its values
+// are in the ini file after the program ends, the untouched pages' values too.
+TEST(ProgramRun, OptionsReachTheIniAtExit)
+{
+    temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program(" -ini \"" + ini + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_COMMAND, 32771, 0);
+    HWND sheet = wait_dialog(process.dwProcessId);
+    ASSERT_NE(sheet, nullptr);
+    HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
+    for (int i = 0; i < 100 && !page; ++i) {
+        Sleep(20);
+        page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
+    }
+    ASSERT_NE(page, nullptr);
+    SetDlgItemTextA(page, 1920, "8"); // group size on the first page
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(wait_closed(sheet));
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string text = read_file(ini);
+    for (const char* line : {"\nDataWidth=8", "\nColumn=16", "\nPlugin=", "\nDirStruct=", "\nDirLua=", "\nDirPlugin="})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }

@@ -176,7 +176,7 @@ BOOL CChildView::ReceiveChunk(HWND sender, const COPYDATASTRUCT& data)
 
 int CChildView::ChooseComparePeer(const std::vector<HWND>& candidates)
 {
-    dovra::CDlgDovraCompare dialog(GetParent());
+    dovra::CDlgDovraCompare dialog(CWnd::FromHandle(FrameWindow()));
     for (HWND view : candidates)
         dialog.m_captions.push_back(dovra::top_level_caption(view));
     if (dialog.DoModal() != IDOK)
@@ -277,8 +277,8 @@ void CChildView::OnPatch()
     unsigned n = m_selection.Last() - first + 1;
     if (n > size - first)
         n = size - first;
-    dovra::CDlgDovraPatch dialog(GetParent());
-    dialog.Prepare(m_data->GetData() + first, n, first, m_char_mode, m_address_digits);
+    dovra::CDlgDovraPatch dialog(CWnd::FromHandle(FrameWindow()));
+    dialog.Prepare(m_data->GetData() + first, n, first, *this);
     if (!RunPatchDialog(dialog))
         return;
     std::vector<unsigned char> bytes = dialog.Bytes();

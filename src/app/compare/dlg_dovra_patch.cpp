@@ -6,15 +6,21 @@ namespace dovra {
 
 CDlgDovraPatch::CDlgDovraPatch(CWnd* parent) : CDialog(IDD_PATCH, parent) {}
 
-void CDlgDovraPatch::Prepare(const unsigned char* bytes, unsigned length, unsigned first, int char_mode,
-                             int address_digits)
+void CDlgDovraPatch::Prepare(const unsigned char* bytes, unsigned length, unsigned first,
+                             const tarno::mfc::dovra_wnd::CDovraWnd& view)
 {
     m_editor.ReallocBuffer(length);
     m_editor.AssignData(bytes, length);
-    m_editor.m_char_mode = char_mode;
+    m_editor.m_char_mode = view.m_char_mode;
     m_editor.m_chars_shown = true;
     m_editor.m_address_offset = first;
-    m_editor.SetAddressDigits(address_digits);
+    m_editor.SetAddressDigits(view.m_address_digits);
+    // Shown as the view shows it, so the bytes look the same in both.
+    m_editor.m_font_face = view.m_font_face;
+    m_editor.m_font_size = view.m_font_size;
+    m_editor.m_group_size = view.m_group_size;
+    m_editor.m_group_gap = view.m_group_gap;
+    m_editor.m_char_gap = view.m_char_gap;
 }
 
 std::vector<unsigned char> CDlgDovraPatch::Bytes() const

@@ -13,9 +13,10 @@ public:
     explicit CDlgDovraPatch(CWnd* parent = nullptr);
 
     // Loads the editor before the dialog runs: a buffer of exactly the bytes'
-    // size (so it is full and refuses inserts), the view's character mode and
-    // address digits, addresses shown from first.
-    void Prepare(const unsigned char* bytes, unsigned length, unsigned first, int char_mode, int address_digits);
+    // size (so it is full and refuses inserts), the view's character mode, address
+    // digits, font and grouping, addresses shown from first.
+    void Prepare(const unsigned char* bytes, unsigned length, unsigned first,
+                 const tarno::mfc::dovra_wnd::CDovraWnd& view);
     // The editor's bytes (after OK).
     std::vector<unsigned char> Bytes() const;
 

@@ -49,6 +49,8 @@ void CChildView::LoadOptionPages(dovra::option_pages& p) const
     p.etc.m_dir_plugin = settings_lookup("DirPlugin").GetString().c_str();
     p.plugin.m_text = settings_lookup("Plugin").GetString();
     p.plugin.m_dir_plugin = settings_lookup("DirPlugin").GetString();
+    p.lua.m_text = settings_lookup("LuaScripts").GetString();
+    p.lua.m_dir_lua = settings_lookup("DirLua").GetString();
 }
 
 void CChildView::ApplyOptionPages(const dovra::option_pages& p)
@@ -105,6 +107,7 @@ void CChildView::ApplyOptionPages(const dovra::option_pages& p)
     settings_lookup("DirStruct").WriteString(p.etc.m_dir_struct);
     settings_lookup("DirLua").WriteString(p.etc.m_dir_lua);
     settings_lookup("DirPlugin").WriteString(p.etc.m_dir_plugin);
+    settings_lookup("LuaScripts").WriteString(p.lua.m_text.c_str());
 
     // The selection and the struct range take their new colours; marks and
     // differences shown keep theirs.
@@ -129,13 +132,14 @@ void CChildView::OnOptions()
 {
     dovra::option_pages pages;
     LoadOptionPages(pages);
-    CPropertySheet sheet(IDS_OPTIONS, GetParent());
+    CPropertySheet sheet(IDS_OPTIONS, CWnd::FromHandle(FrameWindow()));
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     sheet.AddPage(&pages.basic);
     sheet.AddPage(&pages.color);
     sheet.AddPage(&pages.expart);
     sheet.AddPage(&pages.etc);
     sheet.AddPage(&pages.plugin);
+    sheet.AddPage(&pages.lua);
     if (RunOptionsSheet(sheet))
         ApplyOptionPages(pages);
 }

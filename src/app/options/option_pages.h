@@ -1,7 +1,7 @@
-// The pages of the Options sheet, in their order. The Lua script-slot page
-// comes sixth once the scripts have their options.
+// The pages of the Options sheet, in their order; the Lua script-slot page is the sixth.
 #pragma once
 #include "app/options/dovra_wnd_cfg_page_etc.h"
+#include "app/options/dovra_wnd_cfg_page_lua.h"
 #include "app/options/dovra_wnd_cfg_page_plugin.h"
 #include "mfc/dovra_wnd/dovra_wnd_cfg_page_basic.h"
 #include "mfc/dovra_wnd/dovra_wnd_cfg_page_color.h"
@@ -16,6 +16,7 @@ struct option_pages {
     tarno::mfc::dovra_wnd::CDovraWndCfgPageExpart expart;
     CDovraWndCfgPageEtc etc;
     CDovraWndCfgPagePlugin plugin;
+    CDovraWndCfgPageLua lua;
 };
 
 } // namespace dovra

@@ -46,7 +46,7 @@ void CChildView::LoadPlugins()
     for (const dovra::plugin_entry& entry : dovra::parse_plugin_setting(text))
         if (entry.enabled)
             LoadPlugin(entry.path);
-    HWND frame = ::GetParent(m_hWnd);
+    HWND frame = FrameWindow();
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     if (!m_plugins.empty() && bar) {
         std::string title;
@@ -71,7 +71,7 @@ bool CChildView::LoadPlugin(const std::string& path)
         }
     dovra::plugin_record record;
     unsigned long long version = tarno::misc::own_file_version();
-    HWND frame = ::GetParent(m_hWnd);
+    HWND frame = FrameWindow();
     const unsigned end_id = m_plugin_first_id + plugin_id_count;
     if (!dovra::find_plugin_exports(module, record) ||
         !record.check_version(static_cast<DWORD>(version), static_cast<DWORD>(version >> 32)) ||
@@ -110,7 +110,7 @@ void CChildView::UnloadPlugins()
     HMENU popup = m_plugin_menu.GetSafeHmenu();
     if (!popup)
         return;
-    HWND frame = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    HWND frame = FrameWindow();
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     int position = popup_position(bar, popup);
     if (position >= 0) {

@@ -18,7 +18,7 @@ void CChildView::OnFill()
     tarno::xdata::XDtEdit* data = EditableData();
     if (!ToolEnabled(ID_TOOL_FILL) || !data)
         return;
-    dovra::CDlgDovraEdit dialog(*m_prompt, GetParent());
+    dovra::CDlgDovraEdit dialog(*m_prompt, CWnd::FromHandle(FrameWindow()));
     dialog.m_digits = m_address_digits;
     bool selection = m_selection.shown;
     if (selection) {
@@ -78,7 +78,7 @@ void CChildView::OnSelectRange()
 {
     if (!ToolEnabled(ID_SELECT_RANGE))
         return;
-    dovra::CDlgDovraSelect dialog(*m_prompt, GetParent());
+    dovra::CDlgDovraSelect dialog(*m_prompt, CWnd::FromHandle(FrameWindow()));
     dialog.m_digits = m_address_digits;
     if (m_selection.shown) {
         dialog.m_start = m_selection.First();

@@ -22,7 +22,7 @@ void CChildView::OnQuickMark()
 
 void CChildView::OnMarksDialog()
 {
-    dovra::CDlgDovraMark dialog(*m_prompt, GetParent());
+    dovra::CDlgDovraMark dialog(*m_prompt, CWnd::FromHandle(FrameWindow()));
     dialog.m_text_color = static_cast<COLORREF>(settings_lookup("MarkText").GetInt());
     dialog.m_back_color = static_cast<COLORREF>(settings_lookup("MarkBack").GetInt());
     dialog.m_ask_path = m_ask_marks_path;

@@ -37,7 +37,7 @@ void CChildView::OnSumHash()
     unsigned first = 0, last = 0;
     if (!ToolEnabled(ID_TOOL_SUM_HASH) || !SelectionInData(first, last))
         return;
-    dovra::CDlgDovraInfo dialog(GetParent());
+    dovra::CDlgDovraInfo dialog(CWnd::FromHandle(FrameWindow()));
     {
         CWaitCursor wait;
         std::vector<std::string> templates;
@@ -69,7 +69,7 @@ void CChildView::OnNumericAnalysis()
             return;
         count = size - first;
     }
-    dovra::CDlgDovraInfo dialog(GetParent());
+    dovra::CDlgDovraInfo dialog(CWnd::FromHandle(FrameWindow()));
     dialog.m_text = dovra::numeric_report(m_data->GetData() + first, count, ReportPlace(first, first));
     dialog.m_caption = "\x90\x94\x92\x6C\x89\xF0\x90\xCD"; // 数値解析
     dialog.DoModal();
@@ -92,7 +92,7 @@ void CChildView::OnCrc()
 {
     if (!ToolEnabled(ID_TOOL_CRC))
         return;
-    dovra::CDlgDovraCrc dialog(m_selection, *m_data, GetParent());
+    dovra::CDlgDovraCrc dialog(m_selection, *m_data, CWnd::FromHandle(FrameWindow()));
     dialog.m_preset = g_crc_preset;
     dialog.DoModal();
     // The dialog has no OK button: whichever way it closed, the preset chosen last

@@ -33,7 +33,7 @@ void CChildView::OnSort()
     // Fewer than two selected bytes inside the data: nothing to rearrange.
     if (start >= stop || stop - start < 2)
         return;
-    dovra::CDlgDovraExchange dialog(static_cast<unsigned>(start), static_cast<unsigned>(stop), GetParent());
+    dovra::CDlgDovraExchange dialog(static_cast<unsigned>(start), static_cast<unsigned>(stop), CWnd::FromHandle(FrameWindow()));
     if (dialog.DoModal() != IDOK || dialog.m_order.size() != dialog.m_unit)
         return;
     for (unsigned char& position : dialog.m_order)
@@ -67,7 +67,7 @@ void CChildView::OnJumpEx()
     unsigned size = m_data->GetSize();
     const unsigned char* bytes = m_data->GetData();
     unsigned value = cursor < size && bytes ? dovra::jump_ex_value(bytes + cursor, size - cursor) : 0;
-    dovra::CDlgDovraJumpEx dialog(value, GetParent());
+    dovra::CDlgDovraJumpEx dialog(value, CWnd::FromHandle(FrameWindow()));
     dialog.m_order = g_jump_order;
     dialog.m_width = g_jump_width;
     if (dialog.DoModal() != IDOK)
@@ -81,7 +81,7 @@ void CChildView::OnJumpHistory()
 {
     if (!ToolEnabled(ID_JUMP_HISTORY))
         return;
-    dovra::CDlgDovraJumpHist dialog(m_jump_history, m_hWnd, GetParent());
+    dovra::CDlgDovraJumpHist dialog(m_jump_history, m_hWnd, CWnd::FromHandle(FrameWindow()));
     if (dialog.DoModal() != IDOK)
         return;
     SetCursorPos(dialog.m_chosen, false);

@@ -95,6 +95,14 @@ size_t CStructViewWnd::SetStructs(const misc::struct_definition& definition)
     return m_definitions.size();
 }
 
+void CStructViewWnd::Clear()
+{
+    m_tree.CancelEdit();
+    TreeView_DeleteAllItems(m_tree.GetSafeHwnd());
+    m_root = nullptr;
+    m_definitions.clear();
+}
+
 void CStructViewWnd::RebuildTree()
 {
     HWND tree = m_tree.GetSafeHwnd();
@@ -159,8 +167,13 @@ void CStructViewWnd::RefreshItems(HTREEITEM parent)
 {
     HWND tree = m_tree.GetSafeHwnd();
     for (HTREEITEM item = TreeView_GetChild(tree, parent); item; item = TreeView_GetNextSibling(tree, item)) {
-        if (struct_member* member = MemberOf(item))
-            m_tree.SetRowText(item, member->joined_text());
+        // Only changed rows are set: each set makes the tree measure its items
+        // again, so a one-byte change in a large struct would cost a full pass.
+        if (struct_member* member = MemberOf(item)) {
+            std::string text = member->joined_text();
+            if (text != m_tree.GetRowText(item))
+                m_tree.SetRowText(item, text);
+        }
         RefreshItems(item);
     }
 }

@@ -27,6 +27,8 @@ public:
     // --- content
     // Shows a copy of the definition (the view holds one); returns the count.
     size_t SetStructs(const misc::struct_definition& definition);
+    // Shows nothing: no definition, an empty tree.
+    void Clear();
     void RebuildTree();
     // Every member item's text from its member's columns.
     void RefreshValues();

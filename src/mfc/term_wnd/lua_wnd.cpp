@@ -1,6 +1,7 @@
 #include "mfc/term_wnd/lua_wnd.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "classlib/cmd_ui.h"
@@ -25,7 +26,17 @@ END_MESSAGE_MAP()
 
 CLuaWnd::~CLuaWnd()
 {
-    if (m_worker.is_running()) m_worker.stop_serving(true);
+    EndRun(true);
+}
+
+void CLuaWnd::EndRun(bool closing)
+{
+    if (!m_worker.is_running()) return;
+    // The stop request first, then a fresh standard input, so that a script
+    // waiting in a read gets end of input and can see the request; then the wait.
+    m_worker.interrupt();
+    m_stdio.reopen();
+    m_worker.stop_serving(closing);
 }
 
 void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
@@ -34,7 +45,7 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
         m_busy = false;
         return;
     }
-    if (m_worker.is_running()) m_worker.stop_serving(false);
+    EndRun(false);
     // A fresh standard input: a script (or the console) waiting on the old one
     // gets end of input; the new run reads what is typed from now on.
     m_stdio.reopen();
@@ -47,8 +58,8 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
 void CLuaWnd::StopScript()
 {
     if (!m_worker.is_running()) return;
-    m_worker.stop_serving(false);
-    m_stdio.reopen();
+    // A script waiting in one of its dialogs ends too: Stop always finishes.
+    EndRun(true);
     m_busy = false;
 }
 
@@ -65,14 +76,14 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
 
 void CLuaWnd::Stop()
 {
-    if (m_worker.is_running()) m_worker.stop_serving(true);
+    EndRun(true);
     m_busy = false;
     CCuiWnd::Stop();
 }
 
 void CLuaWnd::OnDestroy()
 {
-    if (m_worker.is_running()) m_worker.stop_serving(true);
+    EndRun(true);
     CTermWnd::OnDestroy();
 }
 
@@ -101,9 +112,13 @@ void CLuaWndEx::SetScriptRequest(script::script_request* request)
     m_request = request;
     m_table = script::console_commands;
     if (!request) return;
+    // The console's libraries, once (a later frame of the process finds them there).
+    script::script_module wui = lua_sub_control::wui_module();
+    for (const script::script_module& m : request->modules)
+        if (std::strcmp(m.name, wui.name) == 0) return;
     // eui, icmp, sci, tcp, udp, then wui.
     script::append_comm_modules(request->modules);
-    request->modules.push_back(lua_sub_control::wui_module());
+    request->modules.push_back(wui);
 }
 
 void CLuaWndEx::RunScriptFile(const std::string& path, const std::string& arguments)

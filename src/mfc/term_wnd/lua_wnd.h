@@ -31,6 +31,8 @@ public:
     void Stop() override;
 
 protected:
+    // Stops the run (closing: also ends the script's dialogs) and waits for it.
+    void EndRun(bool closing);
     LRESULT OnScriptEnd(WPARAM run, LPARAM);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

@@ -62,6 +62,9 @@ int main(int argc, char** argv)
 {
     // Output goes out as the program and the script print it.
     _setmode(_fileno(stdout), _O_BINARY);
+    // The frame's command console takes the standard streams while it lives: the
+    // script's output goes to the stream this program was given.
+    const int given_stdout = _dup(_fileno(stdout));
     std::vector<const char*> app_args = {"dovra2.exe"};
     std::string save_path, code, script, arguments;
     DWORD stop_ms = 0;
@@ -149,8 +152,8 @@ int main(int argc, char** argv)
         worker.join();
         output = capture.finish();
     }
-    fwrite(output.data(), 1, output.size(), stdout);
-    fflush(stdout);
+    if (!output.empty())
+        _write(given_stdout, output.data(), static_cast<unsigned>(output.size()));
 
     int result = 0;
     if (!save_path.empty()) {

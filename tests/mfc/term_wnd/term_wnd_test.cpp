@@ -199,13 +199,36 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         // An endless script stops on the stop command, with its messages.
         type("exe while true do end\r");
         ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        // The end of another run changes nothing.
+        console.SendMessage(tarno::script::WM_SCRIPT_END, 12345);
+        EXPECT_TRUE(console.ScriptRunning());
         console.SendMessage(WM_COMMAND, ID_LUA_STOP);
         EXPECT_FALSE(console.ScriptRunning());
         EXPECT_TRUE(wait_for([&] { return screen().find("interrupted!") != std::string::npos; })) << screen();
+        // A line typed while a script reads goes to the script.
+        type("exe print('got:' .. io.read())\r");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        type("hello\r");
+        EXPECT_TRUE(wait_for([&] { return screen().find("got:hello") != std::string::npos; })) << screen();
+        EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
+        // Stop ends a script's wait on standard input.
+        type("exe io.read() print('after read')\r");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        Sleep(100);
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_FALSE(console.ScriptRunning());
         // The console takes the next command.
         type("nosuch\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("nosuch: Invalid command.") != std::string::npos; }))
             << screen();
+        // Pasting a megabyte returns at once: the bytes wait in the pump's queue.
+        ASSERT_TRUE(OpenClipboard(console));
+        EmptyClipboard();
+        CloseClipboard();
+        ASSERT_TRUE(tarno::misc::clipboard_set_text(console, std::string(1 << 20, 'a').c_str()));
+        DWORD t0 = GetTickCount();
+        console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
+        EXPECT_LT(GetTickCount() - t0, 2000u);
         console.DestroyWindow();
     }
     tarno::script::console_history_clear();

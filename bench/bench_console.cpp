@@ -1,0 +1,86 @@
+// A script printing 100000 lines into a console window that paints as it goes:
+// the time until its last line is on the screen (the pump moves 4096 bytes per
+// 10 ms pass), and how long a Stop of a printing script takes.
+#include "bench.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "classlib/test_host.h"
+#include "mfc/term_wnd/lua_wnd.h"
+
+using tarno::mfc::term_wnd::CLuaWnd;
+
+namespace {
+
+void pump()
+{
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
+bool shows(CLuaWnd& wnd, const std::u16string& text)
+{
+    auto& term = wnd.Emulator();
+    for (int r = 0; r < term.rows(); ++r)
+        if (term.row_text(r) == text) return true;
+    return false;
+}
+
+} // namespace
+
+BENCHMARK("console")
+{
+    const char* scripts[] = {
+        "for i = 1, 100000 do print(i) end",
+        "local t = {} for i = 1, 100000 do t[#t + 1] = i "
+        "if #t == 100 then print(table.concat(t, '\\n')) t = {} end end",
+    };
+    double last_line[2] = {-1, -1}, stop = -1;
+    {
+        CTestHost host;
+        host.CreateHost(800, 600);
+        CLuaWnd wnd;
+        wnd.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 800, 600), &host, 1);
+        tarno::script::script_request request;
+        for (int k = 0; k < 2; ++k) {
+            wnd.Emulator().clear();
+            request.code_text = scripts[k];
+            auto t0 = std::chrono::steady_clock::now();
+            wnd.StartScript(request, false);
+            int turns = 0;
+            while (!shows(wnd, u"100000")) {
+                pump();
+                if (++turns % 50 == 0) wnd.SendMessage(WM_VSCROLL, SB_LINEUP); // the user scrolls back now and then
+                Sleep(1);
+                if (std::chrono::steady_clock::now() - t0 > std::chrono::seconds(60)) break;
+            }
+            last_line[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            while (wnd.ScriptRunning()) {
+                pump();
+                Sleep(1);
+            }
+        }
+
+        request.code_text = "local i = 0 while true do i = i + 1 print(i) end";
+        wnd.StartScript(request, false);
+        for (int i = 0; i < 50; ++i) {
+            pump();
+            Sleep(10);
+        }
+        auto s0 = std::chrono::steady_clock::now();
+        wnd.StopScript();
+        stop = std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+        pump();
+        wnd.DestroyWindow();
+    }
+    // The console gave the standard streams back when its window went.
+    bench::report("console, 100000 lines, one print each: last line on screen after", last_line[0], "s");
+    bench::report("console, 100000 lines, 100 per print: last line on screen after", last_line[1], "s");
+    bench::report("console, Stop of a script printing without end", stop * 1000, "ms");
+}

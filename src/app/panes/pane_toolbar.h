@@ -1,0 +1,18 @@
+// The toolbar of a docking pane: its commands go to the pane (its parent), and at
+// the frame's idle passes its buttons take their states from the pane's update
+// handlers rather than the frame's.
+#pragma once
+#include "classlib/toolbar.h"
+
+namespace dovra {
+
+class CPaneToolBar : public CMFCToolBar {
+public:
+    // Created inside `pane` from toolbar resource `id`, with tooltips and fly-by
+    // prompts in the frame's status bar, without gripper and borders.
+    BOOL CreateInPane(CWnd* pane, UINT id);
+    // Routed against the owner window, or the parent when there is none.
+    void OnUpdateCmdUI(CWnd* target, bool disable_if_no_handler) override;
+};
+
+} // namespace dovra

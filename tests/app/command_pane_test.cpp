@@ -1,0 +1,194 @@
+// The Command pane in the real frame: showing and focusing it, console commands
+// against the view, the script slots, and what the frame stores of the request.
+#include "main_frame_fixture.h"
+
+#include "app/script_slots.h"
+#include "misc/win32_util.h"
+#include "mfc/term_wnd/term_wnd_resource.h"
+#include "script/console_line.h"
+#include "script/script_request.h"
+
+namespace {
+
+class CommandPaneTest : public MainFrameTest {
+protected:
+    void open_data()
+    {
+        testing_support::write_file(dir.file("d.bin"), std::string(0x400, '\0'));
+        open({dir.file("d.bin")});
+    }
+    template <typename F>
+    bool wait_for(F done)
+    {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            app.PumpWaitingMessages();
+            Sleep(10);
+        }
+        return done();
+    }
+    tarno::mfc::term_wnd::CLuaWndEx& console() { return frame->m_wndPaneLua.Console(); }
+    void type(const std::string& text)
+    {
+        for (char c : text)
+            console().SendMessage(WM_CHAR, static_cast<unsigned char>(c));
+    }
+    unsigned cursor() { return view().GetCursorPos(); }
+    bool checked(UINT id)
+    {
+        struct check_ui : CCmdUI {
+            int check = 0;
+            void SetCheck(int c) override { check = c; }
+        } ui;
+        ui.m_nID = id;
+        ui.DoUpdate(frame, false);
+        return ui.check != 0;
+    }
+};
+
+} // namespace
+
+TEST_F(CommandPaneTest, NextAndPreviousPaneKeysAndTheViewMenuCommand)
+{
+    open_data();
+    EXPECT_FALSE(frame->m_wndPaneLua.IsWindowVisible()); // behind the other panes at first
+    EXPECT_FALSE(checked(ID_PANE_LUA));
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    EXPECT_TRUE(frame->m_wndPaneLua.IsWindowVisible());
+    EXPECT_EQ(GetFocus(), console().GetSafeHwnd());
+    EXPECT_TRUE(checked(ID_PANE_LUA));
+    RECT pane, viewr;
+    frame->m_wndPaneLua.GetWindowRect(&pane);
+    view().GetWindowRect(&viewr);
+    EXPECT_LE(viewr.bottom, pane.top); // the pane sits below the view
+    frame->SendMessage(WM_COMMAND, ID_PREV_PANE);
+    EXPECT_EQ(GetFocus(), view().GetSafeHwnd());
+    frame->SendMessage(WM_COMMAND, ID_PANE_LUA);
+    EXPECT_FALSE(frame->m_wndPaneLua.IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, ID_PANE_LUA);
+    EXPECT_TRUE(frame->m_wndPaneLua.IsWindowVisible());
+}
+
+TEST_F(CommandPaneTest, ConsoleCommandsMoveTheViewAndKeepTheScriptName)
+{
+    tarno::registory::settings_lookup("ScriptName").SetString("C:\\keep.lua");
+    tarno::registory::settings_lookup("ScriptArg").SetString("a b");
+    open_data();
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    type("j 100\r");
+    EXPECT_TRUE(wait_for([&] { return cursor() == 0x100 && !console().ScriptRunning(); }));
+    type("+ 10\r");
+    EXPECT_TRUE(wait_for([&] { return cursor() == 0x110; }));
+    EXPECT_EQ(tarno::script::shared_script_request.script_path, "C:\\keep.lua");
+    close_frame();
+    EXPECT_EQ(tarno::registory::settings_lookup("ScriptName").GetString(), "C:\\keep.lua");
+    EXPECT_EQ(tarno::registory::settings_lookup("ScriptArg").GetString(), "a b");
+    tarno::script::console_history_clear();
+}
+
+TEST_F(CommandPaneTest, ClipboardAndEditKeysInTheConsoleLeaveTheViewsDataAlone)
+{
+    open_data();
+    view().SetCursorPos(0x10, false);
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    ASSERT_TRUE(wait_for([&] { return !console().Emulator().row_text(0).empty(); })); // the prompt
+    console().SendMessage(WM_COMMAND, ID_TERM_SELECT_ALL);
+    ASSERT_TRUE(OpenClipboard(frame->m_hWnd));
+    EmptyClipboard();
+    CloseClipboard();
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    struct Case {
+        BYTE key;
+        bool ctrl, shift, alt;
+    } cases[] = {
+        {'C', true, false, false},      {VK_INSERT, true, false, false}, {'X', true, false, false},
+        {VK_DELETE, false, true, false}, {'Z', true, false, false},       {VK_BACK, false, false, true},
+        {'V', true, false, false},      {VK_INSERT, false, true, false},
+    };
+    tarno::xdata::XDtBase& data = *view().m_data;
+    unsigned size = data.GetSize();
+    for (const Case& c : cases) {
+        BYTE state[256] = {};
+        state[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        state[VK_SHIFT] = c.shift ? 0x80 : 0;
+        state[VK_MENU] = c.alt ? 0x80 : 0;
+        SetKeyboardState(state);
+        MSG m = {console().m_hWnd, WM_KEYDOWN, c.key, 1, 0, {0, 0}};
+        EXPECT_TRUE(app.PreTranslateMessage(&m)) << int(c.key);
+    }
+    SetKeyboardState(saved);
+    EXPECT_EQ(data.GetSize(), size); // no cut, paste or undo reached the view
+    EXPECT_EQ(view().GetCursorPos(), 0x10u);
+    // Ctrl+C copied the console's selection.
+    ASSERT_TRUE(OpenClipboard(frame->m_hWnd));
+    std::string clip;
+    ASSERT_TRUE(tarno::misc::clipboard_get_text(clip));
+    EXPECT_EQ(clip.rfind("> ", 0), 0u) << clip; // the console's text, from its prompt
+}
+
+TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)
+{
+    // Slot n moves the cursor to n * 0x10; slot 9's entry is malformed in one case.
+    std::string slots;
+    for (int n = 0; n < 10; ++n) {
+        std::string script = dir.file("slot" + std::to_string(n) + ".lua");
+        testing_support::write_file(script, "dovra.set_cur(" + std::to_string(n * 0x10) + " + #arg)\n");
+        slots += (n ? "," : "") + script + ";" + (n == 3 ? "x y" : "") + ";No";
+    }
+    tarno::registory::settings_lookup("LuaScripts").SetString(slots);
+    open_data();
+    struct Case {
+        UINT command;
+        unsigned cursor;
+    } cases[] = {{32806, 0x00}, {32809, 0x32}, {32812, 0x40}, {32817, 0x90}};
+    for (const Case& c : cases) {
+        view().SetCursorPos(0x3FF, false);
+        frame->SendMessage(WM_COMMAND, c.command);
+        EXPECT_TRUE(wait_for([&] { return cursor() == c.cursor && !console().ScriptRunning(); })) << c.command;
+    }
+    EXPECT_FALSE(frame->m_wndPaneLua.IsWindowVisible()); // the console is not brought into view
+    // Not ten entries: the keys do nothing.
+    tarno::registory::settings_lookup("LuaScripts").SetString(slots.substr(0, slots.rfind(',')));
+    view().SetCursorPos(0x3FF, false);
+    frame->SendMessage(WM_COMMAND, 32806);
+    Sleep(200);
+    app.PumpWaitingMessages();
+    EXPECT_FALSE(console().ScriptRunning());
+    EXPECT_EQ(cursor(), 0x3FFu);
+}
+
+TEST(ScriptSlots, EntriesOfTheSetting)
+{
+    const std::string ten = "a.lua;x;No,b.lua;;Yes,c;;other,d;;No,e;;No,f;;No,g;;No,h;;No,i;;No,j.lua;1 2;No";
+    struct Case {
+        std::string value;
+        int slot;
+        bool valid;
+        std::string script, argument;
+        bool confirm;
+    } cases[] = {
+        {ten, 0, true, "a.lua", "x", false},
+        {ten, 1, true, "b.lua", "", true},
+        {ten, 2, true, "c", "", true}, // anything but "No" asks first
+        {ten, 9, true, "j.lua", "1 2", false},
+        {",," + ten + ",", 9, true, "j.lua", "1 2", false}, // runs of commas count as one
+        {ten.substr(0, ten.rfind(',')), 0, false, "", "", false},
+        {"a;b,b;c;d;e,c;;No,d;;No,e;;No,f;;No,g;;No,h;;No,i;;No,j;;No", 0, false, "", "", false},
+        {"a;b,b;c;d;e,c;;No,d;;No,e;;No,f;;No,g;;No,h;;No,i;;No,j;;No", 2, true, "c", "", false},
+        {"", 0, false, "", "", false},
+    };
+    for (const Case& c : cases) {
+        dovra::script_slot slot;
+        EXPECT_EQ(dovra::script_slot_of(c.value, c.slot, slot), c.valid) << c.value << " " << c.slot;
+        if (!c.valid) continue;
+        EXPECT_EQ(slot.script, c.script);
+        EXPECT_EQ(slot.argument, c.argument);
+        EXPECT_EQ(slot.confirm, c.confirm);
+    }
+    EXPECT_EQ(dovra::script_slot_of_command(32806), 0);
+    EXPECT_EQ(dovra::script_slot_of_command(32809), 3);
+    EXPECT_EQ(dovra::script_slot_of_command(32810), -1);
+    EXPECT_EQ(dovra::script_slot_of_command(32811), -1);
+    EXPECT_EQ(dovra::script_slot_of_command(32812), 4);
+    EXPECT_EQ(dovra::script_slot_of_command(32817), 9);
+}

@@ -1,0 +1,270 @@
+// The older program's real frame, made as its start-up makes it: settings keys,
+// start-up state, pane modes and their sizes, the bars, Ctrl+Tab and closing.
+#include "app/app_resource.h"
+#include "app/settings_keys.h"
+#include "classic/classic_resource.h"
+#include "classic/main_frame.h"
+#include "classlib/win_app.h"
+#include "registory/settings_store.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using tarno::registory::settings_lookup;
+
+namespace {
+
+class DovraFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ini = dir.file("dovra.ini");
+        tarno::registory::settings_open(ini, dovra::settings_section);
+        dovra::define_settings_keys(GetModuleHandleA(nullptr), dovra::classic_settings_key_table());
+    }
+    void TearDown() override
+    {
+        if (frame && frame->m_hWnd)
+            frame->DestroyWindow();
+        delete frame;
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        tarno::registory::settings_close();
+    }
+    void open(const std::string& data_file = std::string())
+    {
+        std::vector<const char*> argv = {"dovra.exe", "-read"};
+        if (!data_file.empty())
+            argv.push_back(data_file.c_str());
+        frame = new CMainFrame;
+        frame->m_options.parse(static_cast<int>(argv.size()), argv.data());
+        app.m_pMainWnd = frame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        frame->ShowWindow(SW_SHOW);
+        app.PumpWaitingMessages();
+    }
+    void command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, id);
+        app.PumpWaitingMessages();
+    }
+    CWnd* second() { return frame->m_wndSplit.IsPaneShown(false) ? frame->m_wndSplit.GetPaneWindow(false) : nullptr; }
+
+    testing_support::temp_dir dir;
+    std::string ini;
+    CWinApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(DovraFrameTest, DeclaresItsFiftyNineKeysInOrder)
+{
+    const auto& keys = dovra::classic_settings_key_table();
+    ASSERT_EQ(keys.size(), 59u);
+    auto at = [&](const char* name) {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (std::strcmp(keys[i].name, name) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(at("Calc1"), at("StructBack") + 1);
+    EXPECT_EQ(at("Calc3"), at("StructBack") + 3);
+    EXPECT_EQ(at("ShowStruct"), at("ShowStatusBar") + 1);
+    EXPECT_EQ(keys[at("ShowCalcBar")].value, 1);
+    EXPECT_EQ(keys[at("ShowStruct")].value, 3);
+    EXPECT_EQ(keys[at("Calc1")].value, 0xF0F0FF);
+    // dovra2's table stays as it was.
+    EXPECT_EQ(dovra::settings_key_table().size(), 55u);
+}
+
+TEST_F(DovraFrameTest, FreshStartShowsBothBarsAndNoSecondPane)
+{
+    open();
+    EXPECT_STREQ(frame->GetWindowText(), "dovra");
+    EXPECT_TRUE(frame->m_wndCalcBar.IsWindowVisible());
+    EXPECT_TRUE(frame->m_wndStatusBar.IsWindowVisible());
+    EXPECT_EQ(frame->m_pane_mode, 3);
+    EXPECT_EQ(second(), nullptr);
+    EXPECT_EQ(frame->m_wndView.GetDlgCtrlID(), 99);
+    EXPECT_EQ(::GetParent(frame->m_wndView.m_hWnd), frame->m_wndSplit.m_hWnd);
+}
+
+TEST_F(DovraFrameTest, StoredStateComesBack)
+{
+    settings_lookup("ShowCalcBar").SetInt(0);
+    settings_lookup("ShowStruct").SetInt(1);
+    settings_lookup("1stPainP").SetInt(0); // a size of 0 opens at 175
+    open();
+    EXPECT_FALSE(frame->m_wndCalcBar.IsWindowVisible());
+    EXPECT_EQ(second(), &frame->m_wndPalette);
+    EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 175);
+}
+
+TEST_F(DovraFrameTest, ShowStructOutsideTheModesIsNoSecondPane)
+{
+    settings_lookup("ShowStruct").SetInt(7);
+    open();
+    EXPECT_EQ(frame->m_pane_mode, 3);
+    EXPECT_EQ(second(), nullptr);
+}
+
+TEST_F(DovraFrameTest, PaneModesFollowTheTransitionTable)
+{
+    open();
+    struct step {
+        UINT command;
+        int mode;
+    };
+    // From no pane to each mode, from each mode to the others, the shown one hides.
+    const step steps[] = {
+        {ID_PANE_STRUCT, 0}, {ID_PANE_STRUCT, 3}, {ID_PANE_PALETTE, 1}, {ID_PANE_STRUCT, 0}, {ID_PANE_LUA, 2},
+        {ID_PANE_PALETTE, 1}, {ID_PANE_PALETTE, 3}, {ID_PANE_LUA, 2}, {ID_PANE_LUA, 3},
+    };
+    CWnd* panes[3] = {&frame->m_wndStruct, &frame->m_wndPalette, &frame->m_wndLua};
+    for (const step& s : steps) {
+        command(s.command);
+        EXPECT_EQ(frame->m_pane_mode, s.mode) << s.command;
+        EXPECT_EQ(second(), s.mode == 3 ? nullptr : panes[s.mode]) << s.command;
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(panes[m]->IsWindowVisible() != FALSE, m == s.mode) << s.command << " pane " << m;
+        // The focus goes back to the view.
+        EXPECT_EQ(::GetFocus(), frame->m_wndView.m_hWnd) << s.command;
+    }
+}
+
+TEST_F(DovraFrameTest, EachModeKeepsItsOwnSize)
+{
+    settings_lookup("1stPainS").SetInt(120);
+    settings_lookup("1stPainP").SetInt(200);
+    open();
+    command(ID_PANE_STRUCT);
+    EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 120);
+    // A drag reports its position: it is the struct mode's size only.
+    frame->m_wndSplit.SetSplitPos(90);
+    frame->SendMessage(tarno::mfc::split_control::WM_SPLIT_SIZE, 90);
+    command(ID_PANE_PALETTE);
+    EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 200);
+    command(ID_PANE_STRUCT);
+    EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 90);
+    // A mode whose size is 0 opens at 175, never with no room at all.
+    frame->m_split_sizes[2] = 0;
+    command(ID_PANE_LUA);
+    EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 175);
+}
+
+TEST_F(DovraFrameTest, CtrlTabReachesTheBarOnlyWhileItShows)
+{
+    open();
+    frame->m_wndView.SetFocus();
+    frame->m_wndView.SendMessage(WM_KEYDOWN, VK_TAB, 1); // without Ctrl: the control's
+    NMHDR header = {frame->m_wndView.m_hWnd, 99, HVN_CTRL_TAB};
+    frame->m_wndSplit.SendMessage(WM_NOTIFY, 99, reinterpret_cast<LPARAM>(&header));
+    EXPECT_TRUE(::IsChild(frame->m_wndCalcBar.m_hWnd, ::GetFocus()));
+    // Hiding the bar while its box has the focus gives the focus to the view.
+    command(ID_VIEW_CALC_BAR);
+    EXPECT_FALSE(frame->m_wndCalcBar.IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), frame->m_wndView.m_hWnd);
+    frame->m_wndSplit.SendMessage(WM_NOTIFY, 99, reinterpret_cast<LPARAM>(&header));
+    EXPECT_EQ(::GetFocus(), frame->m_wndView.m_hWnd);
+}
+
+TEST_F(DovraFrameTest, ClosingStoresPaneStateBarsAndTheNormalRectangle)
+{
+    open();
+    frame->MoveWindow(30, 40, 700, 500);
+    command(ID_PANE_PALETTE);
+    frame->SendMessage(tarno::mfc::split_control::WM_SPLIT_SIZE, 150);
+    command(ID_VIEW_CALC_BAR);
+    frame->ShowWindow(SW_MINIMIZE);
+    app.PumpWaitingMessages();
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->m_hWnd, nullptr);
+    EXPECT_EQ(settings_lookup("ShowStruct").GetInt(), 1);
+    EXPECT_EQ(settings_lookup("1stPainP").GetInt(), 150);
+    EXPECT_EQ(settings_lookup("1stPainS").GetInt(), 175);
+    EXPECT_EQ(settings_lookup("ShowCalcBar").GetInt(), 0);
+    EXPECT_EQ(settings_lookup("ShowStatusBar").GetInt(), 1);
+    // Minimised, the normal rectangle is stored, not the icon's place.
+    EXPECT_EQ(settings_lookup("WinWidth").GetInt(), 700);
+    EXPECT_EQ(settings_lookup("WinHeight").GetInt(), 500);
+    EXPECT_GT(settings_lookup("WinPosX").GetInt(), -1000);
+}
+
+const char record_csv[] = "DWORD,id\r\nWORD,count\r\nWORD,flags\r\n";
+
+TEST_F(DovraFrameTest, StructPaneShowsTheLastFileAndItsOffsetInEightDigits)
+{
+    std::string first = dir.file("first.csv"), second_file = dir.file("second.csv"), data = dir.file("data.bin");
+    testing_support::write_file(first, record_csv);
+    testing_support::write_file(second_file, "WORD,a\r\nWORD,b\r\n");
+    testing_support::write_file(data, std::string(0x2000, '\x11'));
+    settings_lookup("StructFile").SetString(first + ";" + second_file);
+    settings_lookup("ShowStruct").SetInt(0);
+    open(data);
+    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+    ASSERT_EQ(pane.InstanceCount(), 2u);
+    EXPECT_EQ(pane.Current(), 1);
+    EXPECT_EQ(pane.m_list.GetCurSel(), 1);
+    // Stepping and analysing move the offset; the field shows it as 0x%08x.
+    pane.SetDataAndAnalyze(frame->m_wndView.StructData(), true, 4660, false);
+    EXPECT_EQ(pane.Offset(), 4660u);
+    EXPECT_STREQ(pane.GetDlgItem(IDC_STRUCT_OFFSET)->GetWindowText(), "0x00001234");
+    EXPECT_TRUE(frame->m_wndView.StructHighlight().shown);
+    pane.SendMessage(WM_COMMAND, IDC_STRUCT_NEXT_BLOCK);
+    EXPECT_EQ(pane.Offset(), 4664u);
+    // Leaving the struct mode clears the view's struct highlight.
+    command(ID_PANE_PALETTE);
+    EXPECT_FALSE(frame->m_wndView.StructHighlight().shown);
+
+    // A file that does not load shows the load failure and adds nothing.
+    int failures = 0;
+    pane.m_show_load_error = [&] { ++failures; };
+    pane.m_ask_file = [&](const std::string&, std::string& path) {
+        path = dir.file("missing.csv");
+        return true;
+    };
+    pane.SendMessage(WM_COMMAND, IDC_STRUCT_ADD_FILE);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(pane.InstanceCount(), 2u);
+}
+
+TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)
+{
+    settings_lookup("ShowStruct").SetInt(1);
+    open();
+    for (CWnd* pane : {static_cast<CWnd*>(&frame->m_wndPalette), static_cast<CWnd*>(&frame->m_wndStruct)}) {
+        pane->MoveWindow(0, 0, 400, 300);
+        RECT client;
+        pane->GetClientRect(&client);
+        CWnd* stretched = pane == &frame->m_wndPalette ? static_cast<CWnd*>(&frame->m_wndPalette.m_list)
+                                                      : static_cast<CWnd*>(&frame->m_wndStruct.m_struct_view);
+        RECT r;
+        stretched->GetWindowRect(&r);
+        ::MapWindowPoints(nullptr, pane->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(client.right - r.right, 5);
+        EXPECT_EQ(client.bottom - r.bottom, 5);
+    }
+}
+
+TEST_F(DovraFrameTest, OutsideTheViewOnlyKeysThatActEverywhereAreTranslated)
+{
+    open();
+    frame->m_wndCalcBar.Edit().SetFocus();
+    MSG f2 = {frame->m_wndCalcBar.Edit().m_hWnd, WM_KEYDOWN, VK_F2, 1};
+    EXPECT_FALSE(frame->PreTranslateMessage(&f2)); // the next mark: the data's key
+    MSG f6 = {frame->m_wndCalcBar.Edit().m_hWnd, WM_KEYDOWN, VK_F6, 1};
+    EXPECT_TRUE(frame->PreTranslateMessage(&f6)); // the bar's toggle acts everywhere
+    app.PumpWaitingMessages();
+    EXPECT_FALSE(frame->m_wndCalcBar.IsWindowVisible());
+    // In the view every key of the table works.
+    frame->m_wndView.SetFocus();
+    MSG view_f2 = {frame->m_wndView.m_hWnd, WM_KEYDOWN, VK_F2, 1};
+    EXPECT_TRUE(frame->PreTranslateMessage(&view_f2));
+}
+
+} // namespace

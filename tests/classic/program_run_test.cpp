@@ -1,0 +1,58 @@
+// The real dovra.exe, started as a user starts it, closed through its window.
+#include "app/settings_keys.h"
+
+#include "program_window.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string run_and_close(const std::string& ini, std::string* title = nullptr)
+{
+    PROCESS_INFORMATION process = {};
+    HWND frame = testing_support::start_program_frame("dovra.exe", " -ini \"" + ini + "\"", process);
+    if (!frame)
+        return std::string();
+    char text[64] = {};
+    GetWindowTextA(frame, text, sizeof text);
+    if (title)
+        *title = text;
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return testing_support::read_file(ini);
+}
+
+} // namespace
+
+TEST(DovraProgramRun, FirstStartWritesItsFiftyNineKeysAndThePaneState)
+{
+    testing_support::temp_dir dir;
+    std::string ini = dir.file("dovra.ini");
+    std::string title;
+    std::string text = run_and_close(ini, &title);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(title, "dovra");
+    for (const dovra::setting_key& key : dovra::classic_settings_key_table())
+        EXPECT_NE(text.find("\n" + std::string(key.name) + "="), std::string::npos) << key.name;
+    EXPECT_NE(text.find("\nShowStruct=3\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nShowCalcBar=1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1stPainL=175\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCalc1=15790335\r\n"), std::string::npos) << text;
+}
+
+TEST(DovraProgramRun, AStoredModeAndHiddenBarStayAcrossARun)
+{
+    testing_support::temp_dir dir;
+    std::string ini = dir.file("dovra.ini");
+    testing_support::write_file(ini, "[dovra\\Option]\r\nShowStruct=2\r\nShowCalcBar=0\r\n1stPainL=90\r\n");
+    std::string text = run_and_close(ini);
+    EXPECT_NE(text.find("\nShowStruct=2\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nShowCalcBar=0\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1stPainL=90\r\n"), std::string::npos) << text;
+}
