@@ -4,6 +4,7 @@
 #include "app/settings_keys.h"
 #include "classic/classic_resource.h"
 #include "classic/main_frame.h"
+#include "mfc/term_wnd/term_wnd_resource.h"
 #include "classlib/win_app.h"
 #include "registory/settings_store.h"
 
@@ -265,6 +266,56 @@ TEST_F(DovraFrameTest, OutsideTheViewOnlyKeysThatActEverywhereAreTranslated)
     frame->m_wndView.SetFocus();
     MSG view_f2 = {frame->m_wndView.m_hWnd, WM_KEYDOWN, VK_F2, 1};
     EXPECT_TRUE(frame->PreTranslateMessage(&view_f2));
+}
+
+// What the console shows, as ASCII text, row after row.
+std::string console_text(tarno::mfc::term_wnd::CLuaWndEx& console)
+{
+    std::string text;
+    for (int r = 0; r < console.Emulator().rows(); ++r) {
+        for (char16_t c : console.Emulator().row_text(r))
+            text += c < 0x80 ? static_cast<char>(c) : '?';
+        text += '\n';
+    }
+    return text;
+}
+
+TEST_F(DovraFrameTest, ScriptsRunInTheHiddenConsoleAndTheirOutputShowsLater)
+{
+    std::string f10 = dir.file("f10.lua"), slot = dir.file("slot.lua");
+    testing_support::write_file(f10, "print('from F10')\n");
+    testing_support::write_file(slot, "print('from slot three')\n");
+    settings_lookup("ScriptName").SetString(f10);
+    std::string slots;
+    for (int n = 0; n < 10; ++n)
+        slots += (n ? "," : "") + (n == 3 ? slot + ";three;No" : std::string(";;No"));
+    settings_lookup("LuaScripts").SetString(slots);
+    open();
+    struct run {
+        UINT command;
+        const char* output;
+    };
+    // F10 runs the console's script, Ctrl+3 slot 3; the console stays hidden.
+    for (const run& r : {run{ID_LUA_RUN, "from F10"}, run{ID_CLASSIC_SLOT_FIRST + 3, "from slot three"}}) {
+        command(r.command);
+        for (int i = 0; i < 200 && frame->m_wndLua.ScriptRunning(); ++i) {
+            Sleep(20);
+            app.PumpWaitingMessages();
+        }
+        for (int i = 0; i < 20; ++i) {
+            Sleep(20);
+            app.PumpWaitingMessages();
+        }
+        EXPECT_FALSE(frame->m_wndLua.IsWindowVisible());
+        command(ID_PANE_LUA);
+        // Output that waited for a console with room shows within its retry time.
+        for (int i = 0; i < 100 && console_text(frame->m_wndLua).find(r.output) == std::string::npos; ++i) {
+            Sleep(20);
+            app.PumpWaitingMessages();
+        }
+        EXPECT_NE(console_text(frame->m_wndLua).find(r.output), std::string::npos) << console_text(frame->m_wndLua);
+        command(ID_PANE_LUA);
+    }
 }
 
 } // namespace
