@@ -60,6 +60,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_COMMAND(ID_EDIT_CUT, OnEditCut)
     ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditBox)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditBox)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditBox)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_wndSplit(1) {}
@@ -306,6 +309,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message)
         }
     }
     return CFrameWnd::PreTranslateMessage(message);
+}
+
+void CMainFrame::OnUpdateEditBox(CCmdUI* ui)
+{
+    ui->Enable(CalcBoxHasFocus());
 }
 
 void CMainFrame::OnEditCopy()

@@ -88,6 +88,7 @@ protected:
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
+    void OnUpdateEditBox(CCmdUI* ui);
     void OnViewNotify(NMHDR* header, LRESULT* result);
     void OnStructPaneNotify(NMHDR* header);
 

@@ -1,5 +1,6 @@
 // The older program's real frame, made as its start-up makes it: settings keys,
 // start-up state, pane modes and their sizes, the bars, Ctrl+Tab and closing.
+#include "app/about_dlg.h"
 #include "app/app_resource.h"
 #include "app/settings_keys.h"
 #include "classic/classic_resource.h"
@@ -266,6 +267,36 @@ TEST_F(DovraFrameTest, OutsideTheViewOnlyKeysThatActEverywhereAreTranslated)
     frame->m_wndView.SetFocus();
     MSG view_f2 = {frame->m_wndView.m_hWnd, WM_KEYDOWN, VK_F2, 1};
     EXPECT_TRUE(frame->PreTranslateMessage(&view_f2));
+}
+
+TEST_F(DovraFrameTest, CopyWithTheFocusInTheBarCopiesTheBoxText)
+{
+    open();
+    CEditOnBar& box = frame->m_wndCalcBar.Edit();
+    box.SetWindowText("1+2*3");
+    box.SetFocus();
+    box.SendMessage(EM_SETSEL, 2, 5);
+    ASSERT_TRUE(frame->CalcBoxHasFocus());
+    command(ID_EDIT_COPY);
+    EXPECT_STREQ(box.GetWindowText(), "1+2*3"); // copied, not cut
+    box.SetWindowText("x");
+    box.SendMessage(EM_SETSEL, 1, 1);
+    command(ID_EDIT_PASTE);
+    EXPECT_STREQ(box.GetWindowText(), "x2*3");
+    box.SetWindowText("1+2*3");
+    box.SendMessage(EM_SETSEL, 2, 5);
+    // Cut takes it out of the box, paste puts it back.
+    command(ID_EDIT_CUT);
+    EXPECT_STREQ(box.GetWindowText(), "1+");
+    command(ID_EDIT_PASTE);
+    EXPECT_STREQ(box.GetWindowText(), "1+2*3");
+}
+
+TEST_F(DovraFrameTest, AboutLineNamesTheProgram)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    EXPECT_EQ(CAboutDlg::VersionLine(path), "dovra version 180");
 }
 
 // What the console shows, as ASCII text, row after row.
