@@ -56,3 +56,29 @@ TEST(DovraProgramRun, AStoredModeAndHiddenBarStayAcrossARun)
     EXPECT_NE(text.find("\nShowCalcBar=0\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n1stPainL=90\r\n"), std::string::npos) << text;
 }
+
+TEST(DovraProgramRun, DovraPlacesItselfBesideARunningDovra2)
+{
+    testing_support::temp_dir dir;
+    // Small windows, so that one fits beside the other on any screen.
+    for (const char* name : {"a.ini", "b.ini"})
+        testing_support::write_file(dir.file(name), "[dovra\\Option]\r\nWinWidth=300\r\nWinHeight=200\r\n");
+    PROCESS_INFORMATION first = {}, second = {};
+    HWND newer = testing_support::start_program_frame("dovra2.exe", " -ini \"" + dir.file("a.ini") + "\"", first);
+    ASSERT_NE(newer, nullptr);
+    testing_support::wait_window(first.dwProcessId, "dovra#MainFrame", true);
+    HWND older = testing_support::start_program_frame("dovra.exe", " -ini \"" + dir.file("b.ini") + "\"", second);
+    ASSERT_NE(older, nullptr);
+    RECT a, b;
+    GetWindowRect(newer, &a);
+    GetWindowRect(older, &b);
+    // Both would open at 0,0: the second one goes beside the first.
+    EXPECT_EQ(b.left, a.right) << a.left << " " << b.left;
+    for (PROCESS_INFORMATION* p : {&first, &second}) {
+        HWND frame = p == &first ? newer : older;
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitForSingleObject(p->hProcess, 10000), WAIT_OBJECT_0);
+        CloseHandle(p->hThread);
+        CloseHandle(p->hProcess);
+    }
+}
