@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts dovra2 under Wine, with any file given.
+# Sets up, builds and starts dovra2 (or, with --dovra first, the older dovra) under
+# Wine, with any file given.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$top/scripts/setup.sh"
-configure_and_build --target dovra2
+program=dovra2
+if [ "${1:-}" = "--dovra" ]; then
+  program=dovra
+  shift
+fi
+configure_and_build --target "$program"
 files=()
 for f in "$@"; do files+=("$(winepath -w "$(readlink -f "$f")" 2>/dev/null || echo "$f")"); done
 if [ -n "${DISPLAY:-}" ]; then
-  exec wine "$build/bin/dovra2.exe" "${files[@]}"
+  exec wine "$build/bin/$program.exe" "${files[@]}"
 else
   echo "run: no DISPLAY; starting on a virtual X display (xvfb-run)" >&2
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build/bin/dovra2.exe" "${files[@]}"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build/bin/$program.exe" "${files[@]}"
 fi
