@@ -294,6 +294,9 @@ void CPaneStruct::OnRemove()
 
 void CPaneStruct::Step(int step)
 {
+    // Scripts change the data without telling anyone: read the view's data now.
+    if (m_source)
+        m_data = m_source();
     struct_instance* instance = CurrentInstance();
     unsigned next = 0;
     if (instance && step_offset(static_cast<struct_step>(step), m_offset, instance->size, m_data.size, next))
@@ -332,6 +335,8 @@ LRESULT CPaneStruct::OnEditBegin(WPARAM, LPARAM lp)
 
 LRESULT CPaneStruct::OnEditEnd(WPARAM, LPARAM lp)
 {
+    if (m_source)
+        m_data = m_source();
     auto* member = reinterpret_cast<struct_member*>(lp);
     struct_instance* instance = CurrentInstance();
     if (!member || !instance || member->columns.size() <= struct_member::col_value ||

@@ -219,6 +219,12 @@ TEST_F(DovraFrameTest, StructPaneShowsTheLastFileAndItsOffsetInEightDigits)
     EXPECT_TRUE(frame->m_wndView.StructHighlight().shown);
     pane.SendMessage(WM_COMMAND, IDC_STRUCT_NEXT_BLOCK);
     EXPECT_EQ(pane.Offset(), 4664u);
+    // The buttons read the view's data as it is now, not as the last analysis saw it
+    // (scripts change it without a notification).
+    const unsigned char stale[4] = {};
+    pane.SetDataAndAnalyze(dovra::data_block{stale, 4, false}, true, 0, false);
+    pane.SendMessage(WM_COMMAND, IDC_STRUCT_NEXT_BLOCK);
+    EXPECT_EQ(pane.Offset(), 4u); // one 4-byte struct on, inside the 0x2000 bytes
     // Leaving the struct mode clears the view's struct highlight.
     command(ID_PANE_PALETTE);
     EXPECT_FALSE(frame->m_wndView.StructHighlight().shown);
