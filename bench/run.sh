@@ -39,4 +39,9 @@ cd "$build/bin" || exit 1
 if [ -z "$filter" ] || [[ rom == *"$filter"* ]]; then
   objcopy_references
 fi
-wine "$exe" $filter 2>/dev/null
+# The view, compare and plugin figures need windows: without a display, a virtual one.
+if [ -n "${DISPLAY:-}" ]; then
+  wine "$exe" $filter 2>/dev/null
+else
+  xvfb-run -a -s "-screen 0 1920x1200x24" wine "$exe" $filter 2>/dev/null
+fi

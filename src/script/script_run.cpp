@@ -6,7 +6,12 @@
 
 #include <lua/lualib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace tarno {
 namespace script {
@@ -17,14 +22,155 @@ namespace {
 
 std::atomic<thread::easy_thread*> g_running{nullptr};
 
+// What a run on a worker prints. Each write to standard output is a pipe write
+// into the console, slow enough to dominate a script that prints line by line, so
+// print collects its text here and it is written in one piece: at the size the
+// console's pump takes per pass, once it has waited a while, before the script
+// calls any function that may wait or write by other means (io, devices, dialogs,
+// the program's libraries), and at the run's end. Output keeps its order because
+// everything else the script writes passes through such a call first.
+struct print_buffer {
+    typedef std::chrono::steady_clock clock;
+    enum { size_bound = 4096, wait_ms = 20, count_events_per_look = 1024 };
+
+    std::string text;
+    clock::time_point first;               // when the oldest waiting byte came
+    unsigned count_events = 0;             // instructions since the last look at the clock
+    std::vector<lua_CFunction> quiet;      // sorted: functions that neither wait nor write
+
+    void flush()
+    {
+        if (text.empty())
+            return;
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        text.clear();
+    }
+    bool waited_long() const { return clock::now() - first >= std::chrono::milliseconds(wait_ms); }
+    bool is_quiet(lua_CFunction f) const { return std::binary_search(quiet.begin(), quiet.end(), f); }
+};
+
+// The buffer of the run on this thread (none when the run has no worker).
+thread_local print_buffer* t_print = nullptr;
+
+void flush_print()
+{
+    if (t_print)
+        t_print->flush();
+}
+
+// print as the standard library has it, into the run's buffer.
+int buffered_print(lua_State* L)
+{
+    print_buffer local;
+    print_buffer* buffer = t_print ? t_print : &local;
+    int n = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    for (int i = 1; i <= n; ++i) {
+        lua_pushvalue(L, -1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        size_t length = 0;
+        const char* s = lua_tolstring(L, -1, &length);
+        if (!s)
+            return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        if (buffer->text.empty())
+            buffer->first = print_buffer::clock::now();
+        if (i > 1)
+            buffer->text += '\t';
+        buffer->text.append(s, length);
+        lua_pop(L, 1);
+    }
+    if (buffer->text.empty())
+        buffer->first = print_buffer::clock::now();
+    buffer->text += '\n';
+    if (buffer == &local || buffer->text.size() >= print_buffer::size_bound || buffer->waited_long())
+        buffer->flush();
+    return 0;
+}
+
+void add_quiet(print_buffer& buffer, lua_State* L, int index)
+{
+    if (lua_CFunction f = lua_tocfunction(L, index))
+        buffer.quiet.push_back(f);
+}
+
+void add_quiet_table(print_buffer& buffer, lua_State* L, const char* name)
+{
+    lua_getglobal(L, name);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            add_quiet(buffer, L, -1);
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+// Calls code and adds the C functions it returns (iterators made by the library).
+void add_quiet_results(print_buffer& buffer, lua_State* L, const char* code)
+{
+    int top = lua_gettop(L);
+    if (luaL_loadstring(L, code) == LUA_OK && lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK)
+        for (int i = top + 1; i <= lua_gettop(L); ++i)
+            add_quiet(buffer, L, i);
+    lua_settop(L, top);
+}
+
+// Puts the buffered print in place and lists the functions before whose calls the
+// buffer need not be written: computing only, never waiting or writing.
+void install_buffered_print(print_buffer& buffer, lua_State* L)
+{
+    lua_pushcfunction(L, &buffered_print);
+    lua_setglobal(L, "print");
+    const char* base[] = {"print", "tostring", "tonumber", "type", "pairs", "ipairs", "next", "select",
+                          "rawget", "rawset", "rawequal", "rawlen", "getmetatable", "setmetatable",
+                          "assert", "error", "pcall", "xpcall", "unpack"};
+    for (const char* name : base) {
+        lua_getglobal(L, name);
+        add_quiet(buffer, L, -1);
+        lua_pop(L, 1);
+    }
+    for (const char* name : {"string", "table", "math", "bit32"})
+        add_quiet_table(buffer, L, name);
+    add_quiet_results(buffer, L, "return os.clock, os.time, os.date, os.difftime");
+    add_quiet_results(buffer, L, "return ipairs({})");
+    add_quiet_results(buffer, L, "return string.gmatch('', '')");
+    std::sort(buffer.quiet.begin(), buffer.quiet.end());
+}
+
+// While print's text waits: written before a call of anything but a quiet
+// function, and after a while of computing.
+void print_buffer_hook(lua_State* L, lua_Debug* ar, print_buffer& buffer)
+{
+    if (ar->event == LUA_HOOKCALL) {
+        if (!lua_getinfo(L, "f", ar))
+            return buffer.flush();
+        lua_CFunction f = lua_tocfunction(L, -1);
+        lua_pop(L, 1);
+        if (f && !buffer.is_quiet(f))
+            buffer.flush();
+    } else if (ar->event == LUA_HOOKCOUNT && ++buffer.count_events >= print_buffer::count_events_per_look) {
+        buffer.count_events = 0;
+        if (buffer.waited_long())
+            buffer.flush();
+    }
+}
+
 // Runs at every instruction, call and return: one atomic read unless a stop was
-// asked. The hook stays installed after it fired, so a script that catches the
-// error is stopped again at its next instruction.
-void script_interrupt_hook(lua_State* L, lua_Debug*)
+// asked or printed text waits. The hook stays installed after it fired, so a
+// script that catches the error is stopped again at its next instruction.
+void script_interrupt_hook(lua_State* L, lua_Debug* hook_ar)
 {
     thread::easy_thread* worker = g_running.load(std::memory_order_relaxed);
-    if (!worker || !worker->stop_requested())
+    if (!worker || !worker->stop_requested()) {
+        print_buffer* buffer = t_print;
+        if (buffer && !buffer->text.empty())
+            print_buffer_hook(L, hook_ar, *buffer);
         return;
+    }
+    flush_print();
     lua_Debug ar;
     if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
         luaL_error(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
@@ -135,18 +281,22 @@ int run_protected(lua_State* L)
     replace_os_exit(L);
     wrap_xpcall(L);
     build_arg_table(L, *request);
+    if (worker && t_print)
+        install_buffered_print(*t_print, L);
     if (worker)
         lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
     int loaded = load_chunk(L, *request);
     if (loaded < 0)
         return 0;
     if (loaded != LUA_OK) {
+        flush_print();
         script_print_error(L);
         return 0;
     }
     int status = lua_pcall(L, 0, 0, 0);
     // The hook would stop this function itself on its way out.
     lua_sethook(L, nullptr, 0, 0);
+    flush_print();
     if (status != LUA_OK && !is_exit(L))
         script_print_error(L);
     return 0;
@@ -174,14 +324,21 @@ void script_run(const script_request& request, thread::easy_thread* worker)
         g_running = nullptr;
         return;
     }
+    print_buffer buffer;
+    print_buffer* outer = t_print;
+    t_print = worker ? &buffer : nullptr;
     lua_pushcfunction(L, &run_protected);
     lua_pushlightuserdata(L, const_cast<script_request*>(&request));
     lua_pushlightuserdata(L, worker);
-    if (lua_pcall(L, 2, 0, 0) != LUA_OK)
+    if (lua_pcall(L, 2, 0, 0) != LUA_OK) {
+        flush_print();
         script_print_error(L);
-    // No stop may fire while finalizers run at close.
+    }
+    // No stop may fire while finalizers run at close; what they print goes out too.
     lua_sethook(L, nullptr, 0, 0);
     lua_close(L);
+    flush_print();
+    t_print = outer;
     g_running = nullptr;
 }
 

@@ -54,7 +54,9 @@ TEST(RunScript, AStopEndsWaitsOnLinksAndCommands)
         std::string code;
     } cases[] = {
         // A server nobody connects to: the read waits its whole time unless stopped.
-        {"read", "print(tcp.start('', 47601, 1, 1)) tcp.read(60000) tcp.stop()"},
+        // Port 0 takes any free port: a fixed one may be held by another run on
+        // the machine, and then nothing would wait at all.
+        {"read", "assert(tcp.start('', 0, 1, 1)) tcp.read(60000) tcp.stop()"},
         // Prints, then waits 30 s before it ends.
         {"execute", "eui.execute([[\\\"" + tool + "\\\" 10 - 30000]])"},
     };

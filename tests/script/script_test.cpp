@@ -293,3 +293,82 @@ TEST(ScriptThread, DestroyingAWorkerStopsItsRunWithoutDeadlock)
     EXPECT_LT(GetTickCount() - start, 1000u);
     EXPECT_NE(std::string::npos, capture.finish().find("interrupted!"));
 }
+
+namespace {
+
+// Waits until the captured output holds text (the pump still running); the output
+// seen so far.
+std::string wait_for_output(stdio_capture& capture, std::string& seen, const std::string& text)
+{
+    DWORD start = GetTickCount();
+    tarno::bridge::chunk_queue::chunk c;
+    while (seen.find(text) == std::string::npos && GetTickCount() - start < 3000) {
+        while (capture.window_side().pop_output(c))
+            seen.append(c.begin(), c.end());
+        Sleep(5);
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(ScriptThread, PrintedOutputKeepsItsOrderWithEverythingElseWritten)
+{
+    struct {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"print(1) io.write('a') print(2, nil, true)", "1\na2\tnil\ttrue\n"},
+        {"print('x') io.stderr:write('e\\n') print('y') io.stdout:write('z')", "x\ne\ny\nz"},
+        {"for i = 1, 3 do print(string.format('%02d', i)) end t.other() print(t.int(7))", "01\n02\n03\n7\n"},
+        {"for i = 1, 2000 do print(i) end io.write('end')", nullptr},
+        {"print('before') error('boom', 0)", "before\nboom\n"},
+        {"print('a') print(pcall(print, setmetatable({}, {__tostring = function() return {} end})))",
+         "a\nfalse\t'tostring' must return a string to 'print'\n"},
+        {"setmetatable({}, {__gc = function() print('gc') end}) print('last')", "last\ngc\n"},
+        {"print('a') os.exit() print('b')", "a\n"},
+    };
+    for (const auto& c : cases) {
+        end_window w;
+        stdio_capture capture;
+        script_thread worker;
+        unsigned id = worker.start(code(c.code), w.hwnd);
+        ASSERT_TRUE(w.wait_end(id)) << c.code;
+        worker.join();
+        std::string out = capture.finish();
+        if (c.expected) {
+            EXPECT_EQ(c.expected, out) << c.code;
+        } else {
+            std::string expected;
+            for (int i = 1; i <= 2000; ++i)
+                expected += std::to_string(i) + "\n";
+            EXPECT_EQ(expected + "end", out) << c.code;
+        }
+    }
+}
+
+TEST(ScriptThread, PrintedOutputShowsWhileTheScriptComputesOrWaits)
+{
+    const char* scripts[] = {
+        "print('early') while true do end",
+        "print('early') local s = 0 while true do s = s + math.sin(s) end",
+        "print('early') while true do t.send() end",
+        "print('early') print(io.read())",
+    };
+    for (const char* script : scripts) {
+        end_window w;
+        g_ui_window = w.hwnd;
+        stdio_capture capture;
+        script_thread worker;
+        script_request r = code(script);
+        r.modules.push_back({"t", t_send_functions});
+        worker.start(r, w.hwnd);
+        std::string seen;
+        EXPECT_EQ("early\n", wait_for_output(capture, seen, "early\n")) << script;
+        // As the console stops a run: the request, then end of input for a read.
+        worker.interrupt();
+        capture.stdio().reopen();
+        worker.stop_serving(false);
+        capture.finish();
+    }
+}
