@@ -162,35 +162,10 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
     EXPECT_TRUE(find_frames(dir.path()).frames.empty());
 }
 
-namespace {
-
-// The program's dialog (or message box) once it shows, else null after 10 s.
-HWND wait_dialog(DWORD process)
-{
-    return wait_window(process, "#32770", true);
-}
-
-// Waits until the dialog is gone.
-bool wait_closed(HWND dialog)
-{
-    for (int i = 0; i < 200 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-        Sleep(50);
-    return !IsWindow(dialog) || !IsWindowVisible(dialog);
-}
-
-std::string text_of(HWND dialog, int id)
-{
-    char text[8192] = {};
-    GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
-void press_in(HWND dialog, int id)
-{
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-} // namespace
+using testing_support::press_in;
+using testing_support::text_of;
+using testing_support::wait_closed;
+using testing_support::wait_dialog;
 
 // Another process drives the tools as a user would: the CRC tool, the sum and hash
 // report and a fill, then saves and closes; the fill's choices are in the ini.
@@ -251,55 +226,9 @@ TEST(ProgramRun, ToolsFromTheMenuAndTheFillSettingsAtExit)
         EXPECT_NE(settings.find(line), std::string::npos) << line << "\n" << settings;
 }
 
-namespace {
-
-// Runs compare in the program of that frame and answers the message box it shows.
-std::string compare_message(HWND frame, const PROCESS_INFORMATION& process)
-{
-    PostMessageA(frame, WM_COMMAND, 32795, 0);
-    HWND box = wait_dialog(process.dwProcessId);
-    if (!box)
-        return "(no message)";
-    std::string text = text_of(box, 0xFFFF);
-    press_in(box, IDOK);
-    wait_closed(box);
-    return text;
-}
-
-// Starts the program on a file and waits until the file is open (the title names it).
-HWND start_program_on(const std::string& arguments, const std::string& file, PROCESS_INFORMATION& process)
-{
-    HWND frame = start_program(arguments + " \"" + file + "\"", process);
-    for (int i = 0; frame && i < 200; ++i) {
-        char title[MAX_PATH + 32] = {};
-        GetWindowTextA(frame, title, sizeof title);
-        if (std::string(title).find(file) != std::string::npos && FindWindowExA(frame, nullptr, "dovra#Control", nullptr))
-            return frame;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
-void close_program(HWND frame, PROCESS_INFORMATION& process)
-{
-    PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
-std::string figures(int runs, int bytes)
-{
-    // 不一致ブロック %d 個 ( %d バイト) をハイライト表示しました
-    const char* format = "\x95\x73\x88\xEA\x92\x76\x83\x75\x83\x8D\x83\x62\x83\x4E %d \x8C\xC2 ( %d \x83\x6F\x83\x43"
-                         "\x83\x67) \x82\xF0\x83\x6E\x83\x43\x83\x89\x83\x43\x83\x67\x95\x5C\x8E\xA6\x82\xB5\x82\xDC"
-                         "\x82\xB5\x82\xBD";
-    char text[256];
-    std::snprintf(text, sizeof text, format, runs, bytes);
-    return text;
-}
-
-} // namespace
+using testing_support::close_program;
+using testing_support::compare_message;
+using testing_support::compare_figures;
 
 // Two real programs compare across processes in chunks of 1 MiB: a 16 MiB file
 // against a 4 MiB one gives the small one's runs plus one run for the 12 MiB it
@@ -313,8 +242,8 @@ TEST(ProgramRun, TwoProgramsCompareTheirFiles)
         std::string first, second;
         std::string first_says, second_says;
     } cases[] = {
-        {std::string(16 << 20, '\0'), std::string(4 << 20, '\0'), figures(3, (12 << 20) + 2), figures(2, 2)},
-        {std::string(1 << 20, 'x'), std::string(2 << 20, 'x'), figures(1, 0), figures(1, 1 << 20)},
+        {std::string(16 << 20, '\0'), std::string(4 << 20, '\0'), compare_figures(3, (12 << 20) + 2), compare_figures(2, 2)},
+        {std::string(1 << 20, 'x'), std::string(2 << 20, 'x'), compare_figures(1, 0), compare_figures(1, 1 << 20)},
     };
     cases[0].first[100] = 1;
     cases[0].first[0x200000] = 2;
@@ -323,8 +252,8 @@ TEST(ProgramRun, TwoProgramsCompareTheirFiles)
         testing_support::write_file(a, c.first);
         testing_support::write_file(b, c.second);
         PROCESS_INFORMATION pa = {}, pb = {};
-        HWND fa = start_program_on(" -ini \"" + ini + "\" -read", a, pa);
-        HWND fb = start_program_on(" -ini \"" + ini + "\" -read", b, pb);
+        HWND fa = testing_support::start_program_on("dovra2.exe", " -ini \"" + ini + "\" -read", a, pa);
+        HWND fb = testing_support::start_program_on("dovra2.exe", " -ini \"" + ini + "\" -read", b, pb);
         ASSERT_TRUE(fa && fb);
         EXPECT_EQ(compare_message(fa, pa), c.first_says);
         EXPECT_EQ(compare_message(fb, pb), c.second_says);

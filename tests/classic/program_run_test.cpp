@@ -82,3 +82,23 @@ TEST(DovraProgramRun, DovraPlacesItselfBesideARunningDovra2)
         CloseHandle(p->hProcess);
     }
 }
+
+TEST(DovraProgramRun, DovraAndDovra2CompareTheirFiles)
+{
+    testing_support::temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    std::string first(16 << 20, '\0'), second(4 << 20, '\0');
+    first[100] = 1;
+    first[0x200000] = 2;
+    std::string a = dir.file("a.bin"), b = dir.file("b.bin");
+    testing_support::write_file(a, first);
+    testing_support::write_file(b, second);
+    PROCESS_INFORMATION pa = {}, pb = {};
+    HWND older = testing_support::start_program_on("dovra.exe", " -ini \"" + ini + "\" -read", a, pa);
+    HWND newer = testing_support::start_program_on("dovra2.exe", " -ini \"" + ini + "\" -read", b, pb);
+    ASSERT_TRUE(older && newer);
+    EXPECT_EQ(testing_support::compare_message(older, pa), testing_support::compare_figures(3, (12 << 20) + 2));
+    EXPECT_EQ(testing_support::compare_message(newer, pb), testing_support::compare_figures(2, 2));
+    testing_support::close_program(older, pa);
+    testing_support::close_program(newer, pb);
+}

@@ -2,6 +2,10 @@
 
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 namespace testing_support {
 
 namespace {
@@ -28,6 +32,24 @@ BOOL CALLBACK find_window_of(HWND window, LPARAM param)
     return TRUE;
 }
 
+BOOL CALLBACK find_view(HWND window, LPARAM param)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) != "dovra#Control")
+        return TRUE;
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
+// The hex view anywhere inside the frame (dovra keeps it in a splitter).
+HWND view_in(HWND frame)
+{
+    HWND found = nullptr;
+    EnumChildWindows(frame, find_view, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 } // namespace
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
@@ -48,6 +70,75 @@ HWND start_program_frame(const char* program, const std::string& arguments, PROC
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return nullptr;
     return wait_window(process.dwProcessId, "dovra#MainFrame", false);
+}
+
+HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
+                      PROCESS_INFORMATION& process)
+{
+    HWND frame = start_program_frame(program, arguments + " \"" + file + "\"", process);
+    for (int i = 0; frame && i < 200; ++i) {
+        char title[MAX_PATH + 32] = {};
+        GetWindowTextA(frame, title, sizeof title);
+        if (std::string(title).find(file) != std::string::npos && view_in(frame))
+            return frame;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+void close_program(HWND frame, PROCESS_INFORMATION& process)
+{
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+HWND wait_dialog(DWORD process)
+{
+    return wait_window(process, "#32770", true);
+}
+
+bool wait_closed(HWND dialog)
+{
+    for (int i = 0; i < 200 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+        Sleep(50);
+    return !IsWindow(dialog) || !IsWindowVisible(dialog);
+}
+
+std::string text_of(HWND dialog, int id)
+{
+    char text[8192] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void press_in(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string compare_message(HWND frame, const PROCESS_INFORMATION& process)
+{
+    PostMessageA(frame, WM_COMMAND, 32795, 0);
+    HWND box = wait_dialog(process.dwProcessId);
+    if (!box)
+        return "(no message)";
+    std::string text = text_of(box, 0xFFFF);
+    press_in(box, IDOK);
+    wait_closed(box);
+    return text;
+}
+
+std::string compare_figures(int runs, int bytes)
+{
+    // 不一致ブロック %d 個 ( %d バイト) をハイライト表示しました
+    const char* format = "\x95\x73\x88\xEA\x92\x76\x83\x75\x83\x8D\x83\x62\x83\x4E %d \x8C\xC2 ( %d \x83\x6F\x83\x43"
+                         "\x83\x67) \x82\xF0\x83\x6E\x83\x43\x83\x89\x83\x43\x83\x67\x95\x5C\x8E\xA6\x82\xB5\x82\xDC"
+                         "\x82\xB5\x82\xBD";
+    char text[256];
+    std::snprintf(text, sizeof text, format, runs, bytes);
+    return text;
 }
 
 } // namespace testing_support

@@ -14,4 +14,23 @@ HWND wait_window(DWORD process, const char* class_name, bool visible);
 // for its main frame ("dovra#MainFrame"); null when it did not start or show one.
 HWND start_program_frame(const char* program, const std::string& arguments, PROCESS_INFORMATION& process);
 
+// Starts `program` on a file and waits until the file is open (the title names it).
+HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
+                      PROCESS_INFORMATION& process);
+
+// Closes the program through its frame and waits for the process to end.
+void close_program(HWND frame, PROCESS_INFORMATION& process);
+
+// The program's dialog (or message box) once it shows, else null after 10 s.
+HWND wait_dialog(DWORD process);
+// Waits until the dialog is gone; false when it stays.
+bool wait_closed(HWND dialog);
+std::string text_of(HWND dialog, int id);
+void press_in(HWND dialog, int id);
+
+// Runs compare in the program of that frame and answers the message box it shows.
+std::string compare_message(HWND frame, const PROCESS_INFORMATION& process);
+// The message compare shows for that many differing runs and bytes.
+std::string compare_figures(int runs, int bytes);
+
 } // namespace testing_support
