@@ -151,6 +151,22 @@ size_t operation_write_to_stdin::write(const void* bytes, size_t length)
     return written;
 }
 
+std::string operation_write_to_stdin::take_unread()
+{
+    std::string unread;
+    char buffer[4096];
+    DWORD waiting = 0, got = 0;
+    // A reader waiting in the pipe finds it empty, so this never races it for bytes
+    // it would wait for; bytes it takes first are simply not here.
+    while (read_ && PeekNamedPipe(read_, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+        DWORD want = waiting < sizeof buffer ? waiting : static_cast<DWORD>(sizeof buffer);
+        if (!ReadFile(read_, buffer, want, &got, nullptr) || got == 0)
+            break;
+        unread.append(buffer, got);
+    }
+    return unread;
+}
+
 bool operation_stdio::open()
 {
     if (in_.open() && out_.open())
@@ -169,9 +185,13 @@ bool operation_stdio::close()
 
 bool operation_stdio::reopen()
 {
-    if (!in_.close())
+    std::string unread = in_.take_unread();
+    if (!in_.close() || !in_.open())
         return false;
-    return in_.open();
+    // At most what the old pipe held, so it fits the new one without waiting.
+    if (!unread.empty())
+        in_.write(unread.data(), unread.size());
+    return true;
 }
 
 } // namespace bridge

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tarno {
 namespace bridge {
 
@@ -35,6 +37,8 @@ public:
     size_t read(void*, size_t) override { return 0; }
     size_t write(const void* bytes, size_t length) override;
     bool is_open() const { return write_ != nullptr; }
+    // Takes what was written into the pipe and not read yet (never waits).
+    std::string take_unread();
 
 private:
     HANDLE read_ = nullptr;
@@ -52,7 +56,8 @@ public:
     size_t read(void* buffer, size_t max) override { return out_.read(buffer, max); }
     size_t write(const void* bytes, size_t length) override { return in_.write(bytes, length); }
     // Replaces the standard-input pipe: a read waiting on it gets end of input,
-    // later reads wait on the new pipe.
+    // later reads wait on the new pipe. Input nobody read yet (lines typed ahead)
+    // moves into the new pipe, in order.
     bool reopen();
 
 private:

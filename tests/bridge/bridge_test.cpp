@@ -202,3 +202,20 @@ TEST(Bridge, ReopenEndsAWaitingReadAndLaterReadsUseTheNewPipe)
     reader.join();
     EXPECT_EQ("hello\n", s.second);
 }
+
+TEST(Bridge, ReopenKeepsInputNobodyReadYet)
+{
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    EXPECT_EQ(10u, capture.stdio().write("help\nj 10\n", 10));
+    ASSERT_TRUE(capture.stdio().reopen());
+    ASSERT_TRUE(capture.stdio().reopen()); // a stop, then a new start
+    EXPECT_EQ(4u, capture.stdio().write("abc\n", 4));
+    HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+    std::string got;
+    char buffer[64];
+    DWORD n = 0;
+    while (got.size() < 14 && ReadFile(input, buffer, sizeof buffer, &n, nullptr) && n > 0)
+        got.append(buffer, n);
+    EXPECT_EQ("help\nj 10\nabc\n", got);
+}
