@@ -74,6 +74,8 @@
 #define ID_PATCH 32825
 #define ID_PLUGIN_FIRST 34040
 #define ID_PLUGIN_LAST 34296
+// Plugin ids the view routes in either program: dovra's start at 34000.
+#define ID_PLUGIN_ROUTED_FIRST 34000
 #define ID_FILE_NEW 57600
 #define ID_FILE_OPEN 57601
 #define ID_FILE_SAVE 57603

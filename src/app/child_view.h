@@ -193,6 +193,7 @@ protected:
     void OnOptions();
     void OnPluginCommand(UINT id);
     void OnUpdatePluginCommand(CCmdUI* ui);
+    bool OwnsPluginId(unsigned id) const;
 
     // --- tools (src/app/tools/): fill and select, reports, CRC, marks, sort, jumps
     void OnFill();

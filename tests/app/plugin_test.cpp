@@ -271,3 +271,42 @@ TEST_F(PluginTest, ModifyDataRefusedRunsNoAction)
     view().SendMessage(WM_COMMAND, 34040);
     EXPECT_EQ(data(), "0123");
 }
+
+TEST_F(PluginTest, EachViewRunsAndEnablesOnlyItsOwnIds)
+{
+    std::string p = plugin("p", "names one two\n");
+    start("1;" + p + ";");
+    auto enabled = [&](UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        EXPECT_TRUE(ui.DoUpdate(&view(), true)) << id;
+        return ui.m_bEnabled;
+    };
+    fill("0123");
+    // Ids from 34040 here: the older program's first ones are routed but not ours.
+    view().SendMessage(WM_COMMAND, 34000);
+    EXPECT_EQ(calls(log("p"), "ModifyData"), "");
+    EXPECT_FALSE(enabled(34000));
+    EXPECT_FALSE(enabled(34039));
+    EXPECT_TRUE(enabled(34040));
+    EXPECT_TRUE(enabled(34296));
+
+    // A view whose ids start at 34000 (the older program's) runs its first function on 34000.
+    view().m_plugin_first_id = 34000;
+    view().LoadPlugins();
+    EXPECT_EQ(GetMenuItemID(view().PluginMenu(), 0), 34000u);
+    EXPECT_EQ(GetMenuItemID(view().PluginMenu(), 1), 34001u);
+    view().SendMessage(WM_COMMAND, 34000);
+    view().SendMessage(WM_COMMAND, 34040); // nobody's function here
+    EXPECT_EQ(calls(log("p"), "ModifyData"),
+              "ModifyData 34000 data=0123 size=4 start=0 length=0 capacity=1048576 marks=|");
+    EXPECT_TRUE(enabled(34000));
+    EXPECT_TRUE(enabled(34256));
+    EXPECT_FALSE(enabled(34257));
+    EXPECT_FALSE(enabled(34296));
+
+    // Without plugins nothing is enabled.
+    settings_lookup("Plugin").WriteString("");
+    view().LoadPlugins();
+    EXPECT_FALSE(enabled(34000));
+}

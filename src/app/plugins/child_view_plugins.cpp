@@ -132,7 +132,13 @@ void CChildView::GetMarkRanges(std::vector<dovra::mark_range>& list) const
 
 void CChildView::OnUpdatePluginCommand(CCmdUI* ui)
 {
-    ui->Enable(!m_plugins.empty());
+    // Both programs' ids are routed here; only this view's own are its plugins'.
+    ui->Enable(!m_plugins.empty() && OwnsPluginId(ui->m_nID));
+}
+
+bool CChildView::OwnsPluginId(unsigned id) const
+{
+    return id >= m_plugin_first_id && id < m_plugin_first_id + plugin_id_count;
 }
 
 void CChildView::ApplyPluginDataAction(const dovra::plugin_action& a)
@@ -172,7 +178,7 @@ void CChildView::ApplyPluginDataAction(const dovra::plugin_action& a)
 
 void CChildView::OnPluginCommand(UINT id)
 {
-    if (m_plugins.empty() || id < m_plugin_first_id || id >= m_plugin_first_id + plugin_id_count)
+    if (m_plugins.empty() || !OwnsPluginId(id))
         return;
     const dovra::plugin_record* plugin = nullptr;
     for (const dovra::plugin_record& r : m_plugins)
