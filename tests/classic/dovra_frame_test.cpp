@@ -56,6 +56,24 @@ protected:
         frame->SendMessage(WM_COMMAND, id);
         app.PumpWaitingMessages();
     }
+    // Whether the menu item shows a radio mark once its popup is updated as on opening.
+    bool radio_marked(UINT id)
+    {
+        HMENU bar = ::GetMenu(frame->m_hWnd);
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+            HMENU popup = ::GetSubMenu(bar, i);
+            if (!popup || ::GetMenuState(popup, id, MF_BYCOMMAND) == static_cast<UINT>(-1))
+                continue;
+            CCmdUI::UpdateMenu(frame, popup, true);
+            MENUITEMINFOA info = {};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_FTYPE | MIIM_STATE;
+            ::GetMenuItemInfoA(popup, id, FALSE, &info);
+            return (info.fState & MFS_CHECKED) && (info.fType & MFT_RADIOCHECK);
+        }
+        ADD_FAILURE() << "no menu item " << id;
+        return false;
+    }
     CWnd* second() { return frame->m_wndSplit.IsPaneShown(false) ? frame->m_wndSplit.GetPaneWindow(false) : nullptr; }
 
     testing_support::temp_dir dir;
@@ -136,6 +154,9 @@ TEST_F(DovraFrameTest, PaneModesFollowTheTransitionTable)
             EXPECT_EQ(panes[m]->IsWindowVisible() != FALSE, m == s.mode) << s.command << " pane " << m;
         // The focus goes back to the view.
         EXPECT_EQ(::GetFocus(), frame->m_wndView.m_hWnd) << s.command;
+        // The menu shows the mode as a radio mark, none with no second pane.
+        for (UINT id : {ID_PANE_STRUCT, ID_PANE_PALETTE, ID_PANE_LUA})
+            EXPECT_EQ(radio_marked(id), static_cast<int>(id - ID_PANE_STRUCT) == s.mode) << s.command << " item " << id;
     }
 }
 
