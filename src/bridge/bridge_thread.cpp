@@ -45,10 +45,11 @@ void bridge_thread::run()
                 a_->flush();
             } else {
                 n = a_->read(buffer.data(), buffer.size());
-                if (n > 0) {
+                if (n > 0)
                     b_->write(buffer.data(), n);
-                    b_->flush();
-                }
+                // Also without new input: b may hold back input its reader had no
+                // room for yet.
+                b_->flush();
             }
             boost::this_thread::sleep_for(boost::chrono::milliseconds(pass_ms));
         }

@@ -1,6 +1,6 @@
 // The pump between a window-side endpoint a and a process-side endpoint b: every
 // 10 ms it moves up to 4096 bytes from b to a, or, in a pass without such output,
-// up to 4096 bytes from a to b.
+// up to 4096 bytes from a to b and flushes b.
 #pragma once
 #include "bridge/operation_base.h"
 #include "thread/easy_thread.h"

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace tarno {
@@ -99,72 +100,190 @@ size_t operation_read_from_stdout::read(void* buffer, size_t max)
     return got;
 }
 
+namespace {
+
+// Takes the bytes standard input's stream holds and its reader has not used yet
+// (read ahead from the pipe, or put back), and empties its buffer. The caller
+// holds the stream's lock.
+#ifdef _UCRT
+#error "standard input's buffer is read through the msvcrt stream layout"
+#endif
+void take_stream_buffer(FILE* stream, std::string& out)
+{
+    if (stream->_cnt > 0 && stream->_ptr)
+        out.append(stream->_ptr, static_cast<size_t>(stream->_cnt));
+    stream->_cnt = 0;
+    stream->_ptr = stream->_base;
+}
+
+// Everything left in a pipe whose write end is closed (never waits: without a
+// writer a read returns at once). Each pass takes all that waits in one read, so
+// another reader of the pipe can only have had bytes from before them.
+void drain_pipe(HANDLE read, std::string& out)
+{
+    DWORD waiting = 0, got = 0;
+    while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+        size_t at = out.size();
+        out.resize(at + waiting);
+        if (!ReadFile(read, &out[at], waiting, &got, nullptr) || got == 0) {
+            out.resize(at);
+            break;
+        }
+        out.resize(at + got);
+    }
+}
+
+struct new_pipe {
+    HANDLE read = nullptr, write = nullptr;
+    int fd = -1;
+    size_t room = 0;
+
+    bool create()
+    {
+        if (!CreatePipe(&read, &write, nullptr, operation_write_to_stdin::pipe_size))
+            return false;
+        fd = _open_osfhandle(reinterpret_cast<intptr_t>(read), _O_RDONLY | _O_BINARY);
+        if (fd < 0) {
+            discard();
+            return false;
+        }
+        DWORD in_size = 0;
+        room = GetNamedPipeInfo(read, nullptr, nullptr, &in_size, nullptr) && in_size > 0
+                   ? std::min<size_t>(in_size, operation_write_to_stdin::pipe_size)
+                   : 4096;
+        return true;
+    }
+    void discard()
+    {
+        if (fd >= 0)
+            _close(fd); // closes the read end
+        else if (read)
+            CloseHandle(read);
+        if (write)
+            CloseHandle(write);
+        *this = new_pipe();
+    }
+};
+
+} // namespace
+
 bool operation_write_to_stdin::open()
+{
+    thread::critical_section::lock hold(lock_);
+    return open_locked();
+}
+
+bool operation_write_to_stdin::open_locked()
 {
     if (write_)
         return true;
-    HANDLE r = nullptr, w = nullptr;
-    if (!CreatePipe(&r, &w, nullptr, 0))
+    new_pipe p;
+    if (!p.create())
         return false;
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(r), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(r);
-        CloseHandle(w);
-        return false;
-    }
     saved_stdin_ = _dup(0);
-    if (_dup2(fd, 0) != 0) {
+    if (_dup2(p.fd, 0) != 0) {
         restore_descriptor(saved_stdin_, 0);
-        _close(fd);
-        CloseHandle(w);
+        p.discard();
         return false;
     }
     // A read that ended at the old pipe's end must not keep answering end of input.
     clearerr(stdin);
-    read_ = r;
-    write_ = w;
-    fd_ = fd;
+    read_ = p.read;
+    write_ = p.write;
+    fd_ = p.fd;
+    room_ = p.room;
     return true;
+}
+
+void operation_write_to_stdin::end_pipe_locked(std::string& carried)
+{
+    // Closing the write end first ends a read that waits on the pipe; the
+    // stream's lock is then free as soon as that read has returned.
+    close_handle(write_);
+    _lock_file(stdin);
+    take_stream_buffer(stdin, carried);
+    drain_pipe(read_, carried);
 }
 
 bool operation_write_to_stdin::close()
 {
+    thread::critical_section::lock hold(lock_);
     if (!write_)
         return true;
-    // Closing the write end first ends a read that waits on the pipe; the
-    // descriptors can then be closed without waiting for it.
-    close_handle(write_);
+    std::string dropped;
+    end_pipe_locked(dropped);
+    restore_locked();
+    return true;
+}
+
+void operation_write_to_stdin::restore_locked()
+{
     _close(fd_);
     fd_ = -1;
     read_ = nullptr;
     restore_descriptor(saved_stdin_, 0);
+    clearerr(stdin);
+    _unlock_file(stdin);
+    waiting_.clear();
+}
+
+bool operation_write_to_stdin::reopen()
+{
+    thread::critical_section::lock hold(lock_);
+    if (!write_)
+        return open_locked();
+    new_pipe p;
+    bool created = p.create();
+    std::string carried;
+    end_pipe_locked(carried);
+    // Standard input moves to the new pipe in one step: no reader ever sees the
+    // descriptor closed or pointing anywhere else.
+    if (!created || _dup2(p.fd, 0) != 0) {
+        p.discard();
+        restore_locked();
+        return false;
+    }
+    _close(fd_);
+    clearerr(stdin);
+    _unlock_file(stdin);
+    read_ = p.read;
+    write_ = p.write;
+    fd_ = p.fd;
+    room_ = p.room;
+    waiting_.insert(0, carried);
+    push_locked();
     return true;
 }
 
 size_t operation_write_to_stdin::write(const void* bytes, size_t length)
 {
+    thread::critical_section::lock hold(lock_);
     if (!write_ || length == 0)
         return 0;
-    DWORD written = 0;
-    if (!WriteFile(write_, bytes, static_cast<DWORD>(length), &written, nullptr))
-        return 0;
-    return written;
+    waiting_.append(static_cast<const char*>(bytes), length);
+    push_locked();
+    return length;
 }
 
-std::string operation_write_to_stdin::take_unread()
+void operation_write_to_stdin::flush()
 {
-    std::string unread;
-    char buffer[4096];
-    DWORD waiting = 0, got = 0;
-    // A reader waiting in the pipe finds it empty, so this never races it for bytes
-    // it would wait for; bytes it takes first are simply not here.
-    while (read_ && PeekNamedPipe(read_, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
-        DWORD want = waiting < sizeof buffer ? waiting : static_cast<DWORD>(sizeof buffer);
-        if (!ReadFile(read_, buffer, want, &got, nullptr) || got == 0)
-            break;
-        unread.append(buffer, got);
-    }
-    return unread;
+    thread::critical_section::lock hold(lock_);
+    push_locked();
+}
+
+void operation_write_to_stdin::push_locked()
+{
+    if (!write_ || waiting_.empty())
+        return;
+    // A write that fits into the pipe's free room returns at once; a larger one
+    // would wait for the reader, with the lock held.
+    DWORD in_pipe = 0;
+    if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &in_pipe, nullptr) || in_pipe >= room_)
+        return;
+    DWORD n = static_cast<DWORD>(std::min<size_t>(room_ - in_pipe, waiting_.size()));
+    DWORD written = 0;
+    if (WriteFile(write_, waiting_.data(), n, &written, nullptr))
+        waiting_.erase(0, written);
 }
 
 bool operation_stdio::open()
@@ -181,17 +300,6 @@ bool operation_stdio::close()
     bool a = in_.close();
     bool b = out_.close();
     return a && b;
-}
-
-bool operation_stdio::reopen()
-{
-    std::string unread = in_.take_unread();
-    if (!in_.close() || !in_.open())
-        return false;
-    // At most what the old pipe held, so it fits the new one without waiting.
-    if (!unread.empty())
-        in_.write(unread.data(), unread.size());
-    return true;
 }
 
 } // namespace bridge

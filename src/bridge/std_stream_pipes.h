@@ -4,6 +4,7 @@
 // had before it was opened.
 #pragma once
 #include "bridge/operation_base.h"
+#include "thread/critical_section.h"
 
 #include <windows.h>
 
@@ -29,22 +30,49 @@ private:
     int saved_stderr_ = -1;
 };
 
+// Writes never wait for the reader: what the pipe has no room for waits here, in
+// order, and moves on with later writes and flushes. One lock orders the writes
+// against the replacing of the pipe, so bytes keep their order across it.
 class operation_write_to_stdin : public operation_base {
 public:
+    enum { pipe_size = 65536 };
+
+    operation_write_to_stdin() { lock_.init(); }
     ~operation_write_to_stdin() override { close(); }
     bool open() override;
+    // Input typed ahead and not read yet is dropped with the pipe.
     bool close() override;
     size_t read(void*, size_t) override { return 0; }
+    // Takes all the bytes (0 when closed).
     size_t write(const void* bytes, size_t length) override;
+    // Moves waiting bytes into the pipe as far as it has room.
+    void flush() override;
     bool is_open() const { return write_ != nullptr; }
-    // Takes what was written into the pipe and not read yet (never waits).
-    std::string take_unread();
+    // Replaces the pipe: a read waiting on the old one gets end of input, later
+    // reads wait on the new one. What nobody read yet moves over in front of what
+    // is typed from now on: first the bytes standard input's stream took in and
+    // its reader has not used, then the old pipe's rest, then bytes still waiting
+    // here. Never waits for the pump; waits for a reader of the stream only until
+    // that read has seen the end of the old pipe.
+    bool reopen();
 
 private:
+    bool open_locked();
+    // Ends the old pipe and the stream's use of it; the stream's unused bytes and
+    // the pipe's rest are appended to carried.
+    void end_pipe_locked(std::string& carried);
+    // After end_pipe_locked: closes the old pipe, gives standard input back what
+    // it had before open and drops the waiting input.
+    void restore_locked();
+    void push_locked();
+
+    thread::critical_section lock_;
     HANDLE read_ = nullptr;
     HANDLE write_ = nullptr;
     int fd_ = -1;
     int saved_stdin_ = -1;
+    size_t room_ = 0;      // the pipe's buffer
+    std::string waiting_;  // taken by write, not in the pipe yet
 };
 
 class operation_stdio : public operation_base {
@@ -55,10 +83,9 @@ public:
     bool close() override;
     size_t read(void* buffer, size_t max) override { return out_.read(buffer, max); }
     size_t write(const void* bytes, size_t length) override { return in_.write(bytes, length); }
-    // Replaces the standard-input pipe: a read waiting on it gets end of input,
-    // later reads wait on the new pipe. Input nobody read yet (lines typed ahead)
-    // moves into the new pipe, in order.
-    bool reopen();
+    void flush() override { in_.flush(); }
+    // Replaces the standard-input pipe (operation_write_to_stdin::reopen).
+    bool reopen() { return in_.reopen(); }
 
 private:
     operation_write_to_stdin in_;

@@ -5,6 +5,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "script/console_line.h"
 
@@ -30,7 +31,8 @@ bool busy()
 // The next byte of standard input, EOF at its end. Read from the pipe's handle,
 // not through the runtime's stream: a read waiting there holds the stream's lock,
 // and re-pointing standard input (a capture, a script's fresh pipe) must never
-// wait for this thread.
+// wait for this thread. Never reads past the end of the first line waiting: the
+// lines after it belong to whoever reads next, such as a script that line starts.
 int read_input_byte()
 {
     static unsigned char buffer[256];
@@ -38,8 +40,13 @@ int read_input_byte()
     if (next < size) return buffer[next++];
     HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
     if (input == INVALID_HANDLE_VALUE || !input) return EOF;
+    DWORD want = 1, peeked = 0;
+    if (PeekNamedPipe(input, buffer, sizeof buffer, &peeked, nullptr, nullptr) && peeked > 0) {
+        const void* end = std::memchr(buffer, '\n', peeked);
+        want = end ? static_cast<DWORD>(static_cast<const unsigned char*>(end) - buffer) + 1 : peeked;
+    }
     DWORD got = 0;
-    if (!ReadFile(input, buffer, sizeof buffer, &got, nullptr) || got == 0) return EOF;
+    if (!ReadFile(input, buffer, want, &got, nullptr) || got == 0) return EOF;
     size = got;
     next = 1;
     return buffer[0];

@@ -219,3 +219,91 @@ TEST(Bridge, ReopenKeepsInputNobodyReadYet)
         got.append(buffer, n);
     EXPECT_EQ("help\nj 10\nabc\n", got);
 }
+
+namespace {
+
+// Reads standard input through its handle, the way the console does, until want
+// bytes came or ms passed; an end of input (a fresh pipe) reads on from the new one.
+std::string read_input_handle(size_t want, DWORD ms)
+{
+    std::string got;
+    char buffer[4096];
+    DWORD start = GetTickCount();
+    while (got.size() < want && GetTickCount() - start < ms) {
+        HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
+        DWORD waiting = 0, n = 0;
+        if (!PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0) {
+            Sleep(1);
+            continue;
+        }
+        if (ReadFile(input, buffer, std::min<DWORD>(waiting, sizeof buffer), &n, nullptr))
+            got.append(buffer, n);
+    }
+    return got;
+}
+
+} // namespace
+
+TEST(Bridge, ReopenHandsOnLinesTheRuntimeStreamTookIn)
+{
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    // A script reads one line: the runtime's stream takes in all three.
+    EXPECT_EQ(14u, capture.stdio().write("one\ntwo\nthree\n", 14));
+    char line[64] = {};
+    ASSERT_TRUE(fgets(line, sizeof line, stdin));
+    EXPECT_STREQ("one\n", line);
+    // Stopped: the two lines it did not read come first, then what is typed next.
+    ASSERT_TRUE(capture.stdio().reopen());
+    EXPECT_EQ(5u, capture.stdio().write("four\n", 5));
+    EXPECT_EQ("two\nthree\nfour\n", read_input_handle(15, 5000));
+    // Nothing of them is left in the stream for the next script.
+    EXPECT_EQ(5u, capture.stdio().write("five\n", 5));
+    ASSERT_TRUE(fgets(line, sizeof line, stdin));
+    EXPECT_STREQ("five\n", line);
+
+    // A read that stopped inside a line hands on the rest of that line.
+    EXPECT_EQ(11u, capture.stdio().write("abcdef\nghi\n", 11));
+    ASSERT_EQ(2u, fread(line, 1, 2, stdin));
+    ASSERT_TRUE(capture.stdio().reopen());
+    ASSERT_TRUE(capture.stdio().reopen()); // a stop, then a new start
+    EXPECT_EQ("cdef\nghi\n", read_input_handle(9, 5000));
+}
+
+TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
+{
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    // Lines typed one by one reach the pump's queue while stops and starts replace
+    // standard input over and over; a reader like the console takes them.
+    std::string expected;
+    for (int i = 0; i < 150; ++i) {
+        char line[16];
+        snprintf(line, sizeof line, "%05d\n", i);
+        expected += line;
+        capture.window_side().push_input(line, 6);
+    }
+    struct reader_state {
+        size_t want;
+        std::string got;
+        std::atomic<bool> done{false};
+    } s;
+    s.want = expected.size();
+    easy_thread reader(
+        [](easy_thread::argument* a) {
+            auto* s = static_cast<reader_state*>(a->user);
+            s->got = read_input_handle(s->want, 20000);
+            s->done = true;
+            return 0;
+        },
+        &s);
+    DWORD start = GetTickCount();
+    int reopens = 0;
+    while (!s.done && GetTickCount() - start < 20000) {
+        ASSERT_TRUE(capture.stdio().reopen());
+        ++reopens;
+    }
+    reader.join();
+    EXPECT_GT(reopens, 100);
+    EXPECT_EQ(expected, s.got);
+}

@@ -45,13 +45,15 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
         m_busy = false;
         return;
     }
+    // The console leaves standard input to the run before anything ends its read.
+    m_busy = true;
     EndRun(false);
     // A fresh standard input: a script (or the console) waiting on the old one
-    // gets end of input; the new run reads what is typed from now on.
+    // gets end of input; the new run reads what is typed from now on, after the
+    // lines typed ahead that nobody read yet.
     m_stdio.reopen();
     m_stdio.open();
     m_print_end = print_end;
-    m_busy = true;
     m_run = m_worker.start(request, m_hWnd);
 }
 

@@ -46,6 +46,13 @@ std::string screen_row(CTermWnd& t, int r)
     return s;
 }
 
+std::string screen_text(CTermWnd& t)
+{
+    std::string s;
+    for (int r = 0; r < t.Emulator().rows(); ++r) s += screen_row(t, r) + "\n";
+    return s;
+}
+
 bool copy_enabled(CTermWnd& t)
 {
     CCmdUI ui;
@@ -181,11 +188,7 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         EXPECT_EQ(modules, "eui icmp sci tcp udp wui ");
         request.script_path = "keep.lua";
         ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
-        auto screen = [&] {
-            std::string s;
-            for (int r = 0; r < console.Emulator().rows(); ++r) s += screen_row(console, r) + "\n";
-            return s;
-        };
+        auto screen = [&] { return screen_text(console); };
         auto type = [&](const std::string& text) {
             for (char c : text) console.SendMessage(WM_CHAR, static_cast<unsigned char>(c));
         };
@@ -229,6 +232,53 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         DWORD t0 = GetTickCount();
         console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
         EXPECT_LT(GetTickCount() - t0, 2000u);
+        console.DestroyWindow();
+    }
+    tarno::script::console_history_clear();
+}
+
+TEST(LuaWnd, LinesTypedAheadGoToWhoeverReadsNext)
+{
+    tarno::script::script_request request;
+    CTestHost host;
+    ASSERT_TRUE(host.CreateHost(640, 300));
+    {
+        CLuaWndEx console;
+        console.SetScriptRequest(&request);
+        ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
+        auto screen = [&] { return screen_text(console); };
+        auto shows = [&](const char* text) {
+            return wait_for([&] { return screen().find(text) != std::string::npos; });
+        };
+        // Pasted in one piece, so that one read of standard input gets all of it.
+        auto paste = [&](const std::string& text) {
+            ASSERT_TRUE(OpenClipboard(console));
+            EmptyClipboard();
+            CloseClipboard();
+            ASSERT_TRUE(tarno::misc::clipboard_set_text(console, text.c_str()));
+            console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
+        };
+        ASSERT_TRUE(wait_for([&] { return screen().rfind(">", 0) == 0; })) << screen();
+
+        // A command and the line for the script it starts: the line goes to the script.
+        paste("exe print('1:' .. io.read())\r\nfirst\r\n");
+        EXPECT_TRUE(shows("1:first")) << screen();
+        EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
+
+        // The script reads one line of two and is stopped: the console runs the other.
+        ASSERT_TRUE(shows(">"));
+        paste("exe print('2:' .. io.read()) while true do end\r\n");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        paste("second\r\nhelp\r\n");
+        EXPECT_TRUE(shows("2:second")) << screen();
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_TRUE(shows("cmd are:")) << screen();
+
+        // Nothing of it is left over for the next script: it reads what comes next.
+        console.Clear();
+        paste("exe print('3:' .. io.read())\r\nthird\r\n");
+        EXPECT_TRUE(shows("3:third")) << screen();
+        EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
         console.DestroyWindow();
     }
     tarno::script::console_history_clear();
