@@ -775,10 +775,12 @@ TEST(RomLoad, LinelessAndOverlongLines)
         EXPECT_EQ(reader.Load(path.c_str(), m, false), c.result);
         EXPECT_EQ(m.GetSize(), c.size);
         EXPECT_EQ(reader.GetRanges(), c.ranges);
-        if (c.size >= 0x13F && c.intel)
+        if (c.size >= 0x13F && c.intel) {
             EXPECT_EQ(bytes_of(m).substr(0x40), std::string(255, '\x6B'));
-        if (c.size >= 0x11A && !c.intel)
+        }
+        if (c.size >= 0x11A && !c.intel) {
             EXPECT_EQ(bytes_of(m).substr(0x20, 250), std::string(250, '\x5A'));
+        }
     }
 }
 
