@@ -33,7 +33,7 @@ void rom_bench(const char* name, const char* path)
     // file system's truncation instead.
     bool ok = true;
     double w = 1e30;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 8; ++round) {
         std::remove(path);
         w = std::min(w, bench::best_seconds(1, [&] {
             Format writer;
@@ -42,7 +42,7 @@ void rom_bench(const char* name, const char* path)
     }
     auto back = std::make_unique<tarno::xdata::XDtMem>(k_image);
     int result = 0;
-    double r = bench::best_seconds(5, [&] {
+    double r = bench::best_seconds(10, [&] {
         Format reader;
         result = reader.Load(path, *back, false);
     });

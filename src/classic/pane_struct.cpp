@@ -1,8 +1,6 @@
 #include "classic/pane_struct.h"
 
 #include "app/app_resource.h"
-#include "app/panes/struct_pane_notify.h"
-#include "app/pending_struct.h"
 #include "classic/classic_resource.h"
 #include "classic/dlg_view_palette.h"
 #include "classlib/data_exchange.h"
@@ -12,7 +10,6 @@
 #include "misc/string_util.h"
 #include "misc/win32_util.h"
 #include "registory/settings_store.h"
-#include "xdata/xdt_mem.h"
 
 #include <windowsx.h>
 
@@ -107,7 +104,9 @@ bool CPaneStruct::CreatePane(CWnd* parent)
 void CPaneStruct::DoDataExchange(CDataExchange* dx)
 {
     DDX_Control(dx, IDC_PANE_STRUCT_LIST, m_list);
-    tarno::mfc::list_control::DDX_HexInt(dx, IDC_STRUCT_OFFSET, m_offset, 8);
+    // The field is read-only: it shows the offset in use.
+    unsigned offset = m_structs.offset();
+    tarno::mfc::list_control::DDX_HexInt(dx, IDC_STRUCT_OFFSET, offset, 8);
 }
 
 BOOL CPaneStruct::OnInitDialog()
@@ -125,11 +124,7 @@ BOOL CPaneStruct::OnInitDialog()
 
 void CPaneStruct::OnDestroy()
 {
-    std::vector<std::string> files;
-    for (const auto& instance : m_instances)
-        if (!instance->file.empty())
-            files.push_back(instance->file);
-    settings_lookup("StructFile").SetString(tarno::misc::join_strings(";", files));
+    settings_lookup("StructFile").SetString(m_structs.files());
     CDialog::OnDestroy();
 }
 
@@ -141,26 +136,19 @@ void CPaneStruct::OnSize(UINT, int, int)
 
 // ---------------------------------------------------------------- analysis
 
-struct_instance* CPaneStruct::CurrentInstance()
-{
-    if (m_current < 0 || static_cast<size_t>(m_current) >= m_instances.size())
-        return nullptr;
-    return m_instances[m_current].get();
-}
-
 bool CPaneStruct::SetDataAndAnalyze(const data_block& data, bool use_offset, unsigned offset, bool report_member)
 {
     m_data = data;
-    return Analyze(use_offset ? offset : m_offset, report_member);
+    return Analyze(use_offset ? offset : Offset(), report_member);
 }
 
 bool CPaneStruct::Analyze(unsigned offset, bool report_member)
 {
-    struct_instance* instance = CurrentInstance();
+    struct_instance* instance = m_structs.current();
     if (!instance)
         return false;
     m_struct_view.m_editable = m_data.editable;
-    m_offset = instance->read(m_data, offset);
+    m_structs.read(m_data, offset);
     bool laid = m_struct_view.SetData(instance->buffer.data(), instance->used);
     if (m_hWnd)
         UpdateData(FALSE);
@@ -168,35 +156,10 @@ bool CPaneStruct::Analyze(unsigned offset, bool report_member)
     return laid;
 }
 
-void CPaneStruct::NotifyFrame(UINT code, NMHDR* header)
-{
-    NMHDR plain = {};
-    if (!header)
-        header = &plain;
-    header->hwndFrom = m_hWnd;
-    header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    header->code = code;
-    ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
-}
-
 void CPaneStruct::NotifyRange(bool report_member)
 {
-    struct_instance* instance = CurrentInstance();
-    if (!instance || instance->used == 0)
-        return;
-    offset_range whole = struct_range(m_offset, instance->used);
-    offset_range member;
-    HTREEITEM item = m_struct_view.GetTreeCtrl().GetSelectedItem();
-    if (report_member && item)
-        if (struct_member* m = m_struct_view.MemberOf(item))
-            if (m->columns.size() > struct_member::col_offset)
-                member = member_range(m_offset, instance->used, m->columns[struct_member::col_offset]);
-    show_range_notify notify = {};
-    notify.struct_first = whole.first;
-    notify.struct_last = whole.last;
-    notify.member_first = member.first;
-    notify.member_last = member.last;
-    NotifyFrame(SPN_SHOW_RANGE, &notify.header);
+    HTREEITEM item = report_member ? m_struct_view.GetTreeCtrl().GetSelectedItem() : nullptr;
+    send_struct_ranges(m_structs, item ? m_struct_view.MemberOf(item) : nullptr, ToFrame());
 }
 
 // ---------------------------------------------------------------- definitions
@@ -207,9 +170,9 @@ void CPaneStruct::UpdateExtent()
     HDC dc = ::GetDC(m_list.m_hWnd);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(m_list.SendMessage(WM_GETFONT)));
     int widest = 0;
-    for (const auto& instance : m_instances) {
+    for (size_t i = 0; i < m_structs.count(); ++i) {
         SIZE size = {};
-        const std::string& name = instance->definition.name;
+        const std::string& name = m_structs.at(i)->definition.name;
         ::GetTextExtentPoint32A(dc, name.c_str(), static_cast<int>(name.size()), &size);
         widest = size.cx > widest ? size.cx : widest;
     }
@@ -218,47 +181,27 @@ void CPaneStruct::UpdateExtent()
     m_list.SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 4));
 }
 
-void CPaneStruct::AddInstance(std::unique_ptr<struct_instance> instance)
+int CPaneStruct::AddInstance(int code)
 {
-    m_list.AddString(instance->definition.name.c_str());
-    m_instances.push_back(std::move(instance));
-    UpdateExtent();
-    m_current = static_cast<int>(m_instances.size()) - 1;
-    m_list.SetCurSel(m_current);
-    ShowCurrent();
-}
-
-int CPaneStruct::AddFromFile(const std::string& path)
-{
-    auto instance = std::make_unique<struct_instance>();
-    int code = instance->load_file(m_known, path);
-    if (code == 0)
-        AddInstance(std::move(instance));
-    return code;
-}
-
-int CPaneStruct::AddDefinition(const pending_struct& definition)
-{
-    auto instance = std::make_unique<struct_instance>();
-    int code = instance->build_from_rows(definition.name, definition.rows, m_known);
-    if (code == 0)
-        AddInstance(std::move(instance));
+    if (code == 0) {
+        m_list.AddString(m_structs.current()->definition.name.c_str());
+        UpdateExtent();
+        m_list.SetCurSel(m_structs.current_index());
+        ShowCurrent();
+    }
     return code;
 }
 
 void CPaneStruct::ShowCurrent()
 {
-    m_struct_view.SetStructs(m_instances[m_current]->definition);
-    Analyze(m_offset, false);
+    m_struct_view.SetStructs(m_structs.current()->definition);
+    Analyze(Offset(), false);
 }
 
 void CPaneStruct::OnSelectStruct()
 {
-    int chosen = m_list.GetCurSel();
-    if (chosen < 0 || static_cast<size_t>(chosen) >= m_instances.size())
-        return;
-    m_current = chosen;
-    ShowCurrent();
+    if (m_structs.select(m_list.GetCurSel()))
+        ShowCurrent();
 }
 
 void CPaneStruct::OnAddFile()
@@ -273,20 +216,17 @@ void CPaneStruct::OnAddFile()
 void CPaneStruct::OnRemove()
 {
     int chosen = m_list.m_selection;
-    if (chosen < 0 || static_cast<size_t>(chosen) >= m_instances.size())
+    if (!m_structs.remove(chosen))
         return;
     m_list.DeleteString(chosen);
-    m_instances.erase(m_instances.begin() + chosen);
     UpdateExtent();
-    if (!m_instances.empty()) {
-        m_current = 0;
+    if (m_structs.count()) {
         m_list.SetCurSel(0);
         ShowCurrent();
         return;
     }
-    m_current = 0;
-    show_range_notify none = {};
-    NotifyFrame(SPN_SHOW_RANGE, &none.header);
+    // No struct is left to show: the view's struct highlight and member selection go.
+    send_no_struct_ranges(ToFrame());
     m_struct_view.Clear();
 }
 
@@ -297,15 +237,14 @@ void CPaneStruct::Step(int step)
     // Scripts change the data without telling anyone: read the view's data now.
     if (m_source)
         m_data = m_source();
-    struct_instance* instance = CurrentInstance();
     unsigned next = 0;
-    if (instance && step_offset(static_cast<struct_step>(step), m_offset, instance->size, m_data.size, next))
+    if (m_structs.step(static_cast<struct_step>(step), m_data.size, next))
         Analyze(next, true);
 }
 
 void CPaneStruct::OnAnalyzeCursor()
 {
-    NotifyFrame(SPN_ANALYZE_CURSOR, nullptr);
+    SendNotify(SPN_ANALYZE_CURSOR);
 }
 
 void CPaneStruct::OnCopy()
@@ -326,10 +265,7 @@ void CPaneStruct::OnTreeSelChanged(NMHDR*, LRESULT* result)
 
 LRESULT CPaneStruct::OnEditBegin(WPARAM, LPARAM lp)
 {
-    auto* member = reinterpret_cast<struct_member*>(lp);
-    m_saved_value = member && member->columns.size() > struct_member::col_value
-                        ? member->columns[struct_member::col_value]
-                        : std::string();
+    m_structs.begin_edit(reinterpret_cast<struct_member*>(lp));
     return 0;
 }
 
@@ -337,23 +273,8 @@ LRESULT CPaneStruct::OnEditEnd(WPARAM, LPARAM lp)
 {
     if (m_source)
         m_data = m_source();
-    auto* member = reinterpret_cast<struct_member*>(lp);
-    struct_instance* instance = CurrentInstance();
-    if (!member || !instance || member->columns.size() <= struct_member::col_value ||
-        member->columns[struct_member::col_value] == m_saved_value)
-        return 0;
-    // Only the edited member's bytes go back.
-    std::vector<unsigned char> bytes;
-    unsigned at = 0;
-    if (member_write_block(*instance, *member, m_offset, bytes, at)) {
-        tarno::xdata::XDtMem block(static_cast<unsigned>(bytes.size()));
-        block.Assign(bytes.data(), static_cast<unsigned>(bytes.size()));
-        write_data_notify notify = {};
-        notify.block = &block;
-        notify.offset = at;
-        NotifyFrame(SPN_WRITE_DATA, &notify.header);
-    }
-    PostMessage(WM_STRUCT_REREAD);
+    if (send_value_edit(m_structs, reinterpret_cast<struct_member*>(lp), ToFrame()))
+        PostMessage(WM_STRUCT_REREAD);
     return 0;
 }
 
@@ -361,7 +282,7 @@ LRESULT CPaneStruct::OnReread(WPARAM, LPARAM)
 {
     if (m_source)
         m_data = m_source();
-    Analyze(m_offset, false);
+    Analyze(Offset(), false);
     return 0;
 }
 

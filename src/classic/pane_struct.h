@@ -5,7 +5,9 @@
 // definitions with a context menu, and the offset in an address field.
 #pragma once
 #include "app/panes/data_block.h"
-#include "app/panes/struct_instance.h"
+#include "app/panes/struct_instance_list.h"
+#include "app/panes/struct_pane_notify.h"
+#include "app/pending_struct.h"
 #include "classlib/dialog.h"
 #include "classlib/image_list.h"
 #include "classlib/list_box.h"
@@ -13,13 +15,9 @@
 #include "mfc/struct_control/struct_view_wnd.h"
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace dovra {
-struct pending_struct;
-
 namespace classic {
 
 // A list box with a context menu: it opens (first popup, commands to the owner)
@@ -47,12 +45,15 @@ public:
     // (use_offset) or at the pane's own offset.
     bool SetDataAndAnalyze(const data_block& data, bool use_offset, unsigned offset, bool report_member);
     // A definition a script closed; 0 when added, else the builder's code.
-    int AddDefinition(const pending_struct& definition);
+    int AddDefinition(const pending_struct& definition)
+    {
+        return AddInstance(m_structs.add_definition(definition.name, definition.rows));
+    }
     // Loads a definition file; 0 when added (and shown).
-    int AddFromFile(const std::string& path);
-    unsigned Offset() const { return m_offset; }
-    size_t InstanceCount() const { return m_instances.size(); }
-    int Current() const { return m_current; }
+    int AddFromFile(const std::string& path) { return AddInstance(m_structs.add_file(path)); }
+    unsigned Offset() const { return m_structs.offset(); }
+    size_t InstanceCount() const { return m_structs.count(); }
+    int Current() const { return m_structs.current_index(); }
 
     // The definition file to add; false when cancelled (tests answer instead).
     std::function<bool(const std::string& folder, std::string& path)> m_ask_file;
@@ -90,19 +91,20 @@ protected:
 
 private:
     bool Analyze(unsigned offset, bool report_member);
-    void AddInstance(std::unique_ptr<struct_instance> instance);
+    // After a load or a build (code 0: the instance was added as the current one)
+    // the list box gets its entry, selected and shown; answers the code.
+    int AddInstance(int code);
     void ShowCurrent();
     void NotifyRange(bool report_member);
-    void NotifyFrame(UINT code, NMHDR* header);
-    struct_instance* CurrentInstance();
+    // Notifications go to the frame, the dialog's parent.
+    struct_pane_sender ToFrame()
+    {
+        return [this](UINT code, NMHDR* header) { return SendNotify(code, header); };
+    }
     void UpdateExtent();
 
     data_block m_data;
-    unsigned m_offset = 0;
-    std::vector<tarno::misc::struct_definition> m_known;
-    std::vector<std::unique_ptr<struct_instance>> m_instances;
-    int m_current = 0;
-    std::string m_saved_value;
+    struct_instance_list m_structs;
     CImageList m_images;
 };
 

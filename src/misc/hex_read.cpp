@@ -48,7 +48,7 @@ uint32_t decode_portable(const unsigned char* p, uint32_t count, unsigned char* 
 
 const hex_reader& portable_hex_reader()
 {
-    static const hex_reader reader = {line_end_portable, before_text_end_portable, decode_portable};
+    static const hex_reader reader = {line_end_portable, before_text_end_portable, decode_portable, nullptr};
     return reader;
 }
 

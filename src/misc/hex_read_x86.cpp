@@ -50,13 +50,17 @@ READ_TARGET READ_ENTRY size_t before_text_end_sse2(const char* p, size_t n)
 
 // Eight digit pairs at p as 16-bit lanes: high digit x 16 + low digit, each digit
 // (c AND 15) + 9 x bit 6 of c as rom_hex_digit gives it; at most 408 per lane.
-READ_TARGET inline __m128i decode8(const unsigned char* p)
+READ_TARGET inline __m128i decode8(__m128i v)
 {
     const __m128i low_nibble = _mm_set1_epi8(0x0F), one = _mm_set1_epi8(1), low_byte = _mm_set1_epi16(0x00FF);
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i letter = _mm_and_si128(_mm_srli_epi16(v, 6), one);
     __m128i d = _mm_add_epi8(_mm_and_si128(v, low_nibble), _mm_add_epi8(_mm_slli_epi16(letter, 3), letter));
     return _mm_add_epi16(_mm_slli_epi16(_mm_and_si128(d, low_byte), 4), _mm_srli_epi16(d, 8));
+}
+
+READ_TARGET inline __m128i decode8(const unsigned char* p)
+{
+    return decode8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
 READ_TARGET inline void store8(unsigned char* out, __m128i pairs)
@@ -110,11 +114,48 @@ READ_TARGET READ_ENTRY uint32_t decode_sse2(const unsigned char* p, uint32_t cou
     return sum;
 }
 
+READ_TARGET READ_ENTRY uint32_t decode_record_sse2(const unsigned char* text, uint32_t first, uint32_t length,
+                                                    unsigned char* out)
+{
+    if (text[length] != '\r' && text[length] != '\n')
+        return hex_record_refused;
+    // Control characters and bytes from 0x80 on compare below a blank as signed bytes.
+    const __m128i blank = _mm_set1_epi8(' '), byte_max = _mm_set1_epi16(0xFF);
+    const unsigned char* p = text + first;
+    uint32_t left = length - first; // characters, two per pair
+    // A record holds at most 260 pairs: each 16-bit lane adds at most 33 values of
+    // at most 408 (a pair of any two characters).
+    __m128i sums = _mm_setzero_si128(), over = _mm_setzero_si128();
+    for (;; p += 16, out += 8, left -= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned odd = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, blank)));
+        __m128i pairs = decode8(v);
+        store8(out, pairs);
+        if (left <= 16) {
+            // Only the lanes of the line's own characters count.
+            if (odd & ((1u << left) - 1))
+                return hex_record_refused;
+            const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+            pairs = _mm_and_si128(pairs, _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(left / 2)), lane));
+            over = _mm_or_si128(over, _mm_cmpgt_epi16(pairs, byte_max));
+            sums = _mm_add_epi16(sums, pairs);
+            break;
+        }
+        if (odd)
+            return hex_record_refused;
+        over = _mm_or_si128(over, _mm_cmpgt_epi16(pairs, byte_max));
+        sums = _mm_add_epi16(sums, pairs);
+    }
+    if (_mm_movemask_epi8(over))
+        return hex_record_refused;
+    return lane_sum(sums);
+}
+
 } // namespace
 
 const hex_reader& choose_hex_reader()
 {
-    static const hex_reader sse2 = {line_end_sse2, before_text_end_sse2, decode_sse2};
+    static const hex_reader sse2 = {line_end_sse2, before_text_end_sse2, decode_sse2, decode_record_sse2};
     return cpu_has(cpu_sse2) ? sse2 : portable_hex_reader();
 }
 

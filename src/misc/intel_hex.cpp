@@ -77,6 +77,40 @@ int CIntelHex::parse_current()
     return rom_parse_ok;
 }
 
+const char* CIntelHex::parse_record_fast(const char* p, const char* end)
+{
+    // A record of hex digits whose length matches its count: every field then is the
+    // byte its pair decodes to, and a sum of zero is a good checksum.
+    if (p[0] != ':')
+        return nullptr;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(p);
+    const uint32_t n = rom_hex_digit(s[1]) * 16 + rom_hex_digit(s[2]);
+    if (n > 255)
+        return nullptr;
+    const uint32_t total = decode_record(p, 1, 11 + 2 * size_t(n), end);
+    if (total == hex_record_refused || (total & 0xFF) != 0)
+        return nullptr;
+    const unsigned char* b = decoded();
+    const uint32_t type = b[3];
+    if ((type == 2 || type == 4) && n != 2)
+        return nullptr;
+    count_ = n;
+    record_type_ = static_cast<uint8_t>(type);
+    // The record's own address counts the bases in force before it.
+    const uint64_t full_address = b[1] * 256u + b[2] + (uint64_t(linear_base_) << 16) + uint64_t(segment_base_) * 16;
+    address_ = static_cast<uint32_t>(full_address);
+    address_wrapped_ = full_address > UINT32_MAX;
+    checksum_ = b[4 + n];
+    sum_ = static_cast<uint8_t>(total - checksum_);
+    if (type == 2)
+        segment_base_ = b[4] * 256u + b[5];
+    else if (type == 4)
+        linear_base_ = b[4] * 256u + b[5];
+    else if (type == 0 && n > 0)
+        store_data(4, n);
+    return p + 11 + 2 * size_t(n);
+}
+
 bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range>* ranges,
                       const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte)
 {

@@ -25,6 +25,7 @@ public:
 
 protected:
     int parse_current() override;
+    const char* parse_record_fast(const char* p, const char* end) override;
 
 private:
     uint32_t segment_base_ = 0;

@@ -83,6 +83,35 @@ int CMotHex::parse_current()
     return rom_parse_ok;
 }
 
+const char* CMotHex::parse_record_fast(const char* p, const char* end)
+{
+    // A data record (S1, S2, S3) of hex digits whose length matches its count: every
+    // field then is the byte its pair decodes to, and the checksum makes the sum of
+    // all pairs end in FF.
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(p);
+    const uint32_t type = rom_hex_digit(s[1]);
+    if (s[0] != 'S' || type < 1 || type > 3)
+        return nullptr;
+    const uint32_t n = rom_hex_digit(s[2]) * 16 + rom_hex_digit(s[3]);
+    const uint32_t address_bytes = type + 1;
+    if (n > 255 || n < address_bytes + 2)
+        return nullptr;
+    const uint32_t total = decode_record(p, 2, 4 + 2 * size_t(n), end);
+    if (total == hex_record_refused || (total & 0xFF) != 0xFF)
+        return nullptr;
+    const unsigned char* b = decoded();
+    uint32_t address = 0;
+    for (uint32_t i = 1; i <= address_bytes; ++i)
+        address = address << 8 | b[i];
+    count_ = n;
+    record_type_ = static_cast<uint8_t>(type);
+    address_ = address;
+    checksum_ = b[n];
+    sum_ = static_cast<uint8_t>(total - checksum_);
+    store_data(1 + address_bytes, n - address_bytes - 1);
+    return p + 4 + 2 * size_t(n);
+}
+
 bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                     const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte)
 {

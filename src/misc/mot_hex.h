@@ -23,6 +23,7 @@ public:
 
 protected:
     int parse_current() override;
+    const char* parse_record_fast(const char* p, const char* end) override;
 
 private:
     unsigned char header_[256];

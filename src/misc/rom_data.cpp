@@ -111,6 +111,9 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
     pending_size_ = 0;
     overlong_ = false;
     reader_ = &choose_hex_reader();
+    // The longest record's pairs, and the vector decoder's overrun.
+    if (decoded_.size() < longest_line_ / 2 + 16)
+        decoded_.resize(longest_line_ / 2 + 16);
     int result = rom_load_complete;
 
     // Read in binary mode and in chunks, so that no image file needs its whole text
@@ -237,11 +240,17 @@ size_t CRomData::parse_lines(const char* begin, const char* end, bool final, xda
             ++p;
             continue;
         }
-        const char* line_end = reader.line_end(p);
-        int code = parse_in_place(p, line_end);
-        // A zero byte inside a line makes it fail instead of cutting it short.
-        if (code == rom_parse_ok && line_end < end && *line_end != '\r' && *line_end != '\n')
-            code = rom_parse_bad_length;
+        data_length_ = 0;
+        address_wrapped_ = false;
+        const char* line_end = parse_record_fast(p, end);
+        int code = rom_parse_ok;
+        if (!line_end) {
+            line_end = reader.line_end(p);
+            code = parse_in_place(p, line_end);
+            // A zero byte inside a line makes it fail instead of cutting it short.
+            if (code == rom_parse_ok && line_end < end && *line_end != '\r' && *line_end != '\n')
+                code = rom_parse_bad_length;
+        }
         if (code != rom_parse_ok) {
             FreeRecord();
             result = rom_load_bad_line;

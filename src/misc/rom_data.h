@@ -94,6 +94,25 @@ protected:
     // Parses the line in line() and line_length(): a copy made by ParseLine, or the
     // text being loaded. 0 or a rom_parse_ code.
     virtual int parse_current() = 0;
+    // While loading: the common well-formed record at p, parsed at once. Returns
+    // where its line ends, with the record's fields as parse_current() would set
+    // them, or null to have the line parsed in full (anything unusual, and every
+    // error). The text holds a line end before `end`, and 16 readable bytes after it.
+    virtual const char* parse_record_fast(const char*, const char*) { return nullptr; }
+    // For parse_record_fast: the record whose digit pairs fill p[first, length), the
+    // line ending at p + length (which must lie before `end`). Decodes them into
+    // decoded() from index 0 and returns their sum when the reader takes the line
+    // (plain characters, every pair a byte); hex_record_refused when the line needs
+    // the full parse.
+    uint32_t decode_record(const char* p, uint32_t first, size_t length, const char* end)
+    {
+        if (!reader_->decode_record || length >= static_cast<size_t>(end - p))
+            return hex_record_refused;
+        line_text_ = p;
+        line_length_ = length;
+        return reader_->decode_record(reinterpret_cast<const unsigned char*>(p), first,
+                                      static_cast<uint32_t>(length), decoded_.data());
+    }
 
     // Value of the hex field of `digits` characters at `position` of the line.
     uint32_t hex_field(size_t position, int digits) const

@@ -3,7 +3,14 @@
 // hands them to an attached window); the owner's thread opens, writes, takes the
 // received bytes and closes.
 #pragma once
+// Winsock 2 has to come before windows.h, which otherwise brings the older
+// winsock.h. This header uses no sockets itself; the socket transports' headers
+// include it after net/sockets.h, and a file that includes it first (or a header
+// built on it) gets Winsock 2 first for any socket header that follows. A file
+// that had windows.h already only holds transports and needs no sockets.
+#ifndef _INC_WINDOWS
 #include <winsock2.h>
+#endif
 #include <windows.h>
 
 #include "thread/critical_section.h"

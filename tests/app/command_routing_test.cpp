@@ -231,8 +231,9 @@ TEST_F(CommandRoutingTest, EnableStatesFollowTheDataTheSelectionAndTheHistory)
     // The toolbar shows the same states after the idle pass.
     app.OnIdle(0);
     for (int i = 0; i < frame->m_wndToolBar.GetCount(); ++i)
-        if (UINT id = frame->m_wndToolBar.GetItemID(i))
+        if (UINT id = frame->m_wndToolBar.GetItemID(i)) {
             EXPECT_EQ(frame->m_wndToolBar.IsButtonEnabled(id), menu_enabled(id)) << id;
+        }
     set_clipboard(nullptr, nullptr);
 }
 

@@ -148,6 +148,7 @@ TEST(OptionPages, FolderButtonsPutTheChosenFolderIntoTheirField)
         answers.erase(answers.begin());
         return a;
     };
+    std::vector<std::string> fields;
     CPropertySheet sheet("options");
     sheet.AddPage(&page);
     dialog_script::queue([&](HWND s) {
@@ -156,10 +157,12 @@ TEST(OptionPages, FolderButtonsPutTheChosenFolderIntoTheirField)
         SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_STRUCT, BN_CLICKED), 0);
         // Cancelled: the field keeps its text.
         SendMessageA(p, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_LUA, BN_CLICKED), 0);
+        fields = {item_text(p, IDC_DIR_STRUCT), item_text(p, IDC_DIR_LUA)};
         SendMessageA(s, PSM_PRESSBUTTON, PSBTN_OK, 0);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(asked, (std::vector<std::string>{"C:\\typed", "C:\\l"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"C:\\chosen", "C:\\l"}));
     EXPECT_EQ(std::string(page.m_dir_struct), "C:\\chosen");
     EXPECT_EQ(std::string(page.m_dir_lua), "C:\\l");
 }

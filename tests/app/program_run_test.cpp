@@ -192,7 +192,8 @@ TEST(ProgramRun, ToolsFromTheMenuAndTheFillSettingsAtExit)
     SendMessageA(type, CB_SETCURSEL, 7, 0);
     SendMessageA(crc, WM_COMMAND, MAKEWPARAM(1009, CBN_SELCHANGE), reinterpret_cast<LPARAM>(type));
     SendMessageA(crc, WM_COMMAND, MAKEWPARAM(1021, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(crc, 1021)));
-    EXPECT_NE(text_of(crc, 1019).find("CRC = 0xcbf43926\r\n"), std::string::npos) << text_of(crc, 1019);
+    std::string crc_text = testing_support::terminal_text(crc, 1019);
+    EXPECT_NE(crc_text.find("CRC = 0xcbf43926"), std::string::npos) << crc_text;
     PostMessageA(crc, WM_CLOSE, 0, 0);
     ASSERT_TRUE(wait_closed(crc));
 

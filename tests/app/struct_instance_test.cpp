@@ -42,8 +42,9 @@ TEST(StructInstance, AnalysisStartsWhereTheStructFits)
     for (const step_row& s : steps) {
         unsigned next = 0;
         EXPECT_EQ(dovra::step_offset(s.step, s.offset, 16, 40, next), s.moves) << s.step << " at " << s.offset;
-        if (s.moves)
+        if (s.moves) {
             EXPECT_EQ(next, s.next) << s.step << " at " << s.offset;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app_test_util.h"
 #include "dialog_script.h"
 #include "main_frame_fixture.h"
+#include "program_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -339,7 +340,11 @@ TEST_F(ToolTest, CrcToolPrintsEachPresetsCheckValueAndKeepsThePresetForTheProces
         set_text(d, IDC_CRC_BITS, "8");
         set_text(d, IDC_CRC_POLYNOMIAL, "1FF");
         push(d, IDC_CRC_CALC);
-        output = item_text(d, IDC_CRC_OUTPUT);
+        output = testing_support::terminal_text(d, IDC_CRC_OUTPUT);
+        char class_name[64] = {};
+        GetClassNameA(GetDlgItem(d, IDC_CRC_OUTPUT), class_name, sizeof class_name);
+        EXPECT_STREQ(class_name, "term#Control");
+        EXPECT_EQ(window_text(GetDlgItem(d, IDC_CRC_OUTPUT)), "Term");
         choose(d, IDC_CRC_TYPE, 7, CBN_SELCHANGE);
         push(d, IDCANCEL); // Escape: no OK button
     });
@@ -356,15 +361,15 @@ TEST_F(ToolTest, CrcToolPrintsEachPresetsCheckValueAndKeepsThePresetForTheProces
                           "Direct = Yes\r\nCRC = 0x"),
               std::string::npos)
         << output;
-    EXPECT_NE(output.find("Invalid Bits, It must be between 1 to 32.\r\n\r\nInvalid Truncated Polynominal.\r\n\r\n"),
-              std::string::npos)
-        << output;
+    // A copy ends at the last character shown.
+    std::string errors = "Invalid Bits, It must be between 1 to 32.\r\n\r\nInvalid Truncated Polynominal.";
+    EXPECT_EQ(output.substr(output.size() - std::min(output.size(), errors.size())), errors) << output;
 
     int preset = -1;
     dialog_script::queue([&](HWND d) {
         preset = static_cast<int>(SendDlgItemMessageA(d, IDC_CRC_TYPE, CB_GETCURSEL, 0, 0));
         EXPECT_EQ(item_text(d, IDC_CRC_POLYNOMIAL), "0x04c11db7") ;
-        EXPECT_EQ(item_text(d, IDC_CRC_OUTPUT), "");
+        EXPECT_EQ(testing_support::terminal_text(d, IDC_CRC_OUTPUT), "");
         SendMessageA(d, WM_CLOSE, 0, 0);
     });
     run(ID_TOOL_CRC);

@@ -85,8 +85,9 @@ TEST_F(ClassicFrameTest, EveryLineGivesItsBoxTextRadixMessageAndHistory)
         EXPECT_EQ(frame.view.messages.empty() ? "" : frame.view.messages[0], r.message) << where;
         EXPECT_LE(frame.view.messages.size(), 1u) << where;
         EXPECT_EQ(frame.calc.Combo().GetCount(), r.history ? 1 : 0) << where;
-        if (r.history && frame.calc.Combo().GetCount() == 1)
+        if (r.history && frame.calc.Combo().GetCount() == 1) {
             EXPECT_EQ(std::string(frame.calc.Combo().GetLBText(0)), r.line) << where;
+        }
         if (*r.error) {
             ASSERT_EQ(frame.errors.size(), 1u) << where;
             std::string help;

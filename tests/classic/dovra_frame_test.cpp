@@ -262,6 +262,28 @@ TEST_F(DovraFrameTest, StructPaneShowsTheLastFileAndItsOffsetInEightDigits)
     EXPECT_EQ(pane.InstanceCount(), 2u);
 }
 
+TEST_F(DovraFrameTest, RemovingTheLastStructClearsItsHighlightAndLeavesCursorAndSelection)
+{
+    std::string file = dir.file("record.csv"), data = dir.file("data.bin");
+    testing_support::write_file(file, record_csv);
+    testing_support::write_file(data, std::string(0x100, '\x11'));
+    settings_lookup("StructFile").SetString(file);
+    settings_lookup("ShowStruct").SetInt(0);
+    open(data);
+    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+    CChildView& view = frame->m_wndView;
+    pane.SetDataAndAnalyze(view.StructData(), true, 0x40, false);
+    ASSERT_TRUE(view.StructHighlight().shown);
+    view.SetCursorPos(0x30, false);
+    view.m_selection.shown = false;
+    pane.m_list.m_selection = 0; // as the list's context menu leaves it
+    pane.SendMessage(WM_COMMAND, ID_STRUCT_DELETE);
+    EXPECT_EQ(pane.InstanceCount(), 0u);
+    EXPECT_FALSE(view.StructHighlight().shown);
+    EXPECT_FALSE(view.m_selection.shown);
+    EXPECT_EQ(view.GetCursorPos(), 0x30u);
+}
+
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)
 {
     settings_lookup("ShowStruct").SetInt(1);

@@ -775,10 +775,12 @@ TEST(RomLoad, LinelessAndOverlongLines)
         EXPECT_EQ(reader.Load(path.c_str(), m, false), c.result);
         EXPECT_EQ(m.GetSize(), c.size);
         EXPECT_EQ(reader.GetRanges(), c.ranges);
-        if (c.size >= 0x13F && c.intel)
+        if (c.size >= 0x13F && c.intel) {
             EXPECT_EQ(bytes_of(m).substr(0x40), std::string(255, '\x6B'));
-        if (c.size >= 0x11A && !c.intel)
+        }
+        if (c.size >= 0x11A && !c.intel) {
             EXPECT_EQ(bytes_of(m).substr(0x20, 250), std::string(250, '\x5A'));
+        }
     }
 }
 
@@ -980,6 +982,108 @@ TEST(RomLoad, EveryCodePathLoadsTheSame)
                     EXPECT_TRUE(now.data == want.data) << "case " << k << " " << code_path.name << " " << read_size;
                 }
             }
+        }
+    }
+}
+
+// Loading parses well-formed records at once and leaves anything else to the full
+// parse of every rule; the portable path parses every line in full. Random records
+// of every size and kind, some spoiled in one place (a line end, zero, control or
+// high character, a non-hex letter, lower case, a count or checksum off by one,
+// characters after the record, a lone LF, no line end at the end of the file),
+// load the same on every path.
+TEST(RomLoad, WholeRecordPathAgreesWithTheFullParse)
+{
+    temp_dir dir;
+    std::mt19937 rng(47);
+    const char spoilers[] = {'\0', '\r', '\n', '\t', '\x01', '\x1A', '\x80', '\xFF', 'G', 'z', ' ', ':', 'S'};
+    for (int round = 0; round < 300; ++round) {
+        const bool intel = round % 2 == 1;
+        std::string text;
+        for (int k = 0; k < 8; ++k) {
+            std::string bytes(rng() % 4 == 0 ? rng() % 256 : rng() % 33, '\0');
+            for (auto& c : bytes)
+                c = static_cast<char>(rng());
+            int type = intel ? "000000245"[rng() % 9] - '0' : 1 + static_cast<int>(rng() % 3);
+            if (intel && (type == 2 || type == 4))
+                bytes.resize(2);
+            std::string line;
+            if (intel || type == 1) {
+                // Intel HEX, or S1: bytes.size() + 3 must stay a byte.
+                if (!intel && bytes.size() > 252)
+                    bytes.resize(252);
+                line = record_line(intel, type, rng() & 0xFFFF, bytes);
+            } else {
+                // S2 and S3 lines made by hand: a wider address.
+                if (bytes.size() > 250)
+                    bytes.resize(250);
+                const uint32_t address = rng() & 0x3FFFF; // inside the capacity, or just past it
+                std::string body;
+                body += static_cast<char>(bytes.size() + type + 2);
+                for (int i = type; i >= 0; --i)
+                    body += static_cast<char>(address >> (8 * i));
+                body += bytes;
+                uint32_t sum = 0;
+                line = "S" + std::to_string(type);
+                for (unsigned char c : body) {
+                    char pair[3];
+                    std::snprintf(pair, sizeof pair, "%02X", c);
+                    line += pair;
+                    sum += c;
+                }
+                char pair[3];
+                std::snprintf(pair, sizeof pair, "%02X", ~sum & 0xFF);
+                line += std::string(pair) + "\r\n";
+            }
+            if (rng() % 4 == 0) {
+                const size_t body_end = line.size() - 2;
+                switch (rng() % 6) {
+                case 0:
+                case 1:
+                    line[rng() % body_end] = spoilers[rng() % sizeof spoilers];
+                    break;
+                case 2: // lower case: still the same record
+                    for (auto& c : line)
+                        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    line[0] = intel ? ':' : 'S';
+                    break;
+                case 3: // the count or the checksum one off
+                    line[rng() % 2 ? body_end - 1 : (intel ? 2 : 3)] ^= 1;
+                    break;
+                case 4: // characters after the record
+                    line.insert(body_end, rng() % 2 ? "00" : "x");
+                    break;
+                case 5: // a lone LF, or no line end at all
+                    line.erase(body_end, rng() % 2 ? 1 : 2);
+                    break;
+                }
+            }
+            text += line;
+        }
+        const std::string path = dir.file(intel ? "r.hex" : "r.mot");
+        write_file(path, text);
+        bool have_first = false;
+        int first_result = 0;
+        Ranges first_ranges;
+        std::string first_data;
+        for (const auto& code_path : testing_support::code_paths) {
+            testing_support::code_path_scope scope(code_path);
+            XDtMem m(0x40000);
+            m.fill_byte = 0xFF;
+            CMotHex mot;
+            CIntelHex hex;
+            CRomData& reader = intel ? static_cast<CRomData&>(hex) : mot;
+            const int result = reader.Load(path.c_str(), m, true);
+            if (!have_first) {
+                have_first = true;
+                first_result = result;
+                first_ranges = reader.GetRanges();
+                first_data = bytes_of(m);
+                continue;
+            }
+            ASSERT_EQ(result, first_result) << code_path.name << "\n" << text;
+            ASSERT_EQ(reader.GetRanges(), first_ranges) << code_path.name << "\n" << text;
+            ASSERT_TRUE(bytes_of(m) == first_data) << code_path.name << "\n" << text;
         }
     }
 }

@@ -113,6 +113,29 @@ std::string text_of(HWND dialog, int id)
     return text;
 }
 
+std::string terminal_text(HWND dialog, int id)
+{
+    const WPARAM select_all = 43004, copy = 43002;
+    HWND terminal = GetDlgItem(dialog, id);
+    if (!terminal || !OpenClipboard(nullptr))
+        return "<no terminal or clipboard>";
+    EmptyClipboard();
+    CloseClipboard();
+    SendMessageA(terminal, WM_COMMAND, select_all, 0);
+    SendMessageA(terminal, WM_COMMAND, copy, 0);
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "<clipboard busy>";
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+            text = p;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 void press_in(HWND dialog, int id)
 {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));

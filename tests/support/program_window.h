@@ -26,6 +26,9 @@ HWND wait_dialog(DWORD process);
 // Waits until the dialog is gone; false when it stays.
 bool wait_closed(HWND dialog);
 std::string text_of(HWND dialog, int id);
+// What a terminal window item shows, as the user copies it: its Select All and
+// Copy commands, then the clipboard (emptied first, so no copy reads "").
+std::string terminal_text(HWND dialog, int id);
 void press_in(HWND dialog, int id);
 
 // Runs compare in the program of that frame and answers the message box it shows.

@@ -78,8 +78,9 @@ TEST(AssignHexText, Table)
         EXPECT_EQ(m.AssignHexText(c.text), c.ok) << c.text;
         EXPECT_EQ(contents(m), c.want) << c.text;
         EXPECT_EQ(m.GetCapacity(), c.want.size()) << c.text;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(m.GetData(), nullptr) << c.text;
+        }
     }
     XDtMem m(4);
     EXPECT_FALSE(m.AssignHexText(nullptr));

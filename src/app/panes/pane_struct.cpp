@@ -1,13 +1,11 @@
 #include "app/panes/pane_struct.h"
 
 #include "app/app_resource.h"
-#include "app/pending_struct.h"
 #include "classlib/cmd_ui.h"
 #include "classlib/file_dialog.h"
 #include "misc/string_util.h"
 #include "misc/win32_util.h"
 #include "registory/settings_store.h"
-#include "xdata/xdt_mem.h"
 
 using tarno::misc::struct_member;
 using tarno::mfc::struct_control::WM_STRUCT_EDIT_BEGIN;
@@ -83,18 +81,14 @@ int CPaneStruct::OnCreate(LPCREATESTRUCTA cs)
     AdjustLayout();
 
     // Files that no longer load drop out quietly; they leave StructFile at exit.
-    for (const std::string& path : tarno::misc::split_char(';', settings_lookup("StructFile").GetString().c_str())) {
-        auto instance = std::make_unique<struct_instance>();
-        if (instance->load_file(m_known, path) == 0)
-            m_instances.push_back(std::move(instance));
-    }
-    for (const auto& instance : m_instances)
-        m_list.AddString(instance->definition.name.c_str());
-    if (!m_instances.empty()) {
-        m_current = 0;
+    for (const std::string& path : tarno::misc::split_char(';', settings_lookup("StructFile").GetString().c_str()))
+        m_structs.add_file(path);
+    for (size_t i = 0; i < m_structs.count(); ++i)
+        m_list.AddString(m_structs.at(i)->definition.name.c_str());
+    if (m_structs.select(0)) {
         m_list.SetCurSel(0);
-        m_struct_view.SetStructs(m_instances[0]->definition);
-        Analyze(false, m_offset, true);
+        m_struct_view.SetStructs(m_structs.current()->definition);
+        Analyze(false, Offset(), true);
     }
     return 0;
 }
@@ -116,26 +110,15 @@ void CPaneStruct::AdjustLayout()
 
 void CPaneStruct::OnDestroy()
 {
-    std::vector<std::string> files;
-    for (const auto& instance : m_instances)
-        if (!instance->file.empty())
-            files.push_back(instance->file);
-    settings_lookup("StructFile").SetString(tarno::misc::join_strings(";", files));
+    settings_lookup("StructFile").SetString(m_structs.files());
     CDockablePane::OnDestroy();
 }
 
 // ---------------------------------------------------------------- analysis
 
-struct_instance* CPaneStruct::CurrentInstance()
-{
-    if (m_current < 0 || static_cast<size_t>(m_current) >= m_instances.size())
-        return nullptr;
-    return m_instances[m_current].get();
-}
-
 bool CPaneStruct::Analyze(bool write, unsigned offset, bool report_member)
 {
-    struct_instance* instance = CurrentInstance();
+    struct_instance* instance = m_structs.current();
     if (!instance)
         return false;
     if (write) {
@@ -148,7 +131,7 @@ bool CPaneStruct::Analyze(bool write, unsigned offset, bool report_member)
     data_block data = m_source ? m_source() : data_block();
     m_editable = data.editable;
     m_struct_view.m_editable = m_editable;
-    m_offset = instance->read(data, offset);
+    m_structs.read(data, offset);
     bool laid = m_struct_view.SetData(instance->buffer.data(), instance->used);
     NotifyRange(report_member);
     return laid;
@@ -156,74 +139,39 @@ bool CPaneStruct::Analyze(bool write, unsigned offset, bool report_member)
 
 void CPaneStruct::NotifyRange(bool report_member)
 {
+    // With no member chosen in the tree there is nothing to show yet.
     HTREEITEM item = m_struct_view.GetTreeCtrl().GetSelectedItem();
-    struct_instance* instance = CurrentInstance();
-    if (!item || !instance || instance->used == 0)
-        return;
-    offset_range whole = struct_range(m_offset, instance->used);
-    offset_range member;
-    if (report_member)
-        if (struct_member* m = m_struct_view.MemberOf(item))
-            if (m->columns.size() > struct_member::col_offset)
-                member = member_range(m_offset, instance->used, m->columns[struct_member::col_offset]);
-    show_range_notify notify = {};
-    notify.struct_first = whole.first;
-    notify.struct_last = whole.last;
-    notify.member_first = member.first;
-    notify.member_last = member.last;
-    NotifyFrame(SPN_SHOW_RANGE, &notify.header);
+    if (item)
+        send_struct_ranges(m_structs, report_member ? m_struct_view.MemberOf(item) : nullptr, ToFrame());
 }
 
 void CPaneStruct::ClearRange()
 {
-    show_range_notify notify = {};
-    notify.struct_first = notify.member_first = 1;
-    notify.struct_last = notify.member_last = 0;
-    NotifyFrame(SPN_SHOW_RANGE, &notify.header);
+    send_no_struct_ranges(ToFrame());
 }
 
 // ---------------------------------------------------------------- instances
 
-void CPaneStruct::AddInstance(std::unique_ptr<struct_instance> instance)
+int CPaneStruct::AddInstance(int code)
 {
-    m_list.AddString(instance->definition.name.c_str());
-    m_instances.push_back(std::move(instance));
-    m_current = static_cast<int>(m_instances.size()) - 1;
-    m_list.SetCurSel(m_current);
-    OnSelectStruct();
-}
-
-int CPaneStruct::AddFromFile(const std::string& path)
-{
-    auto instance = std::make_unique<struct_instance>();
-    int code = instance->load_file(m_known, path);
-    if (code == 0)
-        AddInstance(std::move(instance));
-    return code;
-}
-
-int CPaneStruct::AddDefinition(const pending_struct& definition)
-{
-    auto instance = std::make_unique<struct_instance>();
-    int code = instance->build_from_rows(definition.name, definition.rows, m_known);
-    if (code == 0)
-        AddInstance(std::move(instance));
+    if (code == 0) {
+        m_list.AddString(m_structs.current()->definition.name.c_str());
+        m_list.SetCurSel(m_structs.current_index());
+        OnSelectStruct();
+    }
     return code;
 }
 
 void CPaneStruct::OnSelectStruct()
 {
-    int chosen = m_list.GetCurSel();
-    if (chosen < 0 || static_cast<size_t>(chosen) >= m_instances.size())
-        return;
-    m_current = chosen;
-    ShowCurrent();
+    if (m_structs.select(m_list.GetCurSel()))
+        ShowCurrent();
 }
 
 void CPaneStruct::ShowCurrent()
 {
-    m_struct_view.SetStructs(m_instances[m_current]->definition);
-    Analyze(false, m_offset, false);
+    m_struct_view.SetStructs(m_structs.current()->definition);
+    Analyze(false, Offset(), false);
 }
 
 void CPaneStruct::OnAddStruct()
@@ -238,17 +186,14 @@ void CPaneStruct::OnAddStruct()
 void CPaneStruct::OnRemoveStruct()
 {
     int chosen = m_list.GetCurSel();
-    if (chosen < 0 || static_cast<size_t>(chosen) >= m_instances.size())
+    if (!m_structs.remove(chosen))
         return;
     m_list.DeleteString(chosen);
-    m_instances.erase(m_instances.begin() + chosen);
-    if (!m_instances.empty()) {
-        m_current = 0;
+    if (m_structs.count()) {
         m_list.SetCurSel(0);
         ShowCurrent();
         return;
     }
-    m_current = 0;
     ClearRange();
     m_struct_view.Clear();
 }
@@ -257,16 +202,13 @@ void CPaneStruct::OnRemoveStruct()
 
 void CPaneStruct::OnStep(UINT id)
 {
-    struct_instance* instance = CurrentInstance();
-    if (!instance)
-        return;
     struct_step step = id == ID_STRUCT_PREV_BLOCK  ? step_back_block
                        : id == ID_STRUCT_PREV_BYTE ? step_back_byte
                        : id == ID_STRUCT_NEXT_BYTE ? step_next_byte
                                                    : step_next_block;
     data_block data = m_source ? m_source() : data_block();
     unsigned next = 0;
-    if (step_offset(step, m_offset, instance->size, data.size, next))
+    if (m_structs.step(step, data.size, next))
         Analyze(false, next, true);
 }
 
@@ -308,41 +250,22 @@ LRESULT CPaneStruct::OnShowWindowMessage(WPARAM wp, LPARAM)
 
 LRESULT CPaneStruct::OnEditBegin(WPARAM, LPARAM lp)
 {
-    auto* member = reinterpret_cast<struct_member*>(lp);
-    m_saved_value = member && member->columns.size() > struct_member::col_value
-                        ? member->columns[struct_member::col_value]
-                        : std::string();
+    m_structs.begin_edit(reinterpret_cast<struct_member*>(lp));
     return 0;
 }
 
 LRESULT CPaneStruct::OnEditEnd(WPARAM, LPARAM lp)
 {
-    auto* member = reinterpret_cast<struct_member*>(lp);
-    struct_instance* instance = CurrentInstance();
-    if (!member || !instance || member->columns.size() <= struct_member::col_value ||
-        member->columns[struct_member::col_value] == m_saved_value)
-        return 0;
-    // Only the edited member's bytes go back: re-encoding the other members from
-    // their shown texts would change bytes the user never touched.
-    std::vector<unsigned char> bytes;
-    unsigned at = 0;
-    if (member_write_block(*instance, *member, m_offset, bytes, at)) {
-        tarno::xdata::XDtMem block(static_cast<unsigned>(bytes.size()));
-        block.Assign(bytes.data(), static_cast<unsigned>(bytes.size()));
-        write_data_notify notify = {};
-        notify.block = &block;
-        notify.offset = at;
-        NotifyFrame(SPN_WRITE_DATA, &notify.header);
-    }
     // The member then shows what the data holds: the written value, or after a
     // refused or failed write the old one.
-    PostMessage(WM_STRUCT_REREAD);
+    if (send_value_edit(m_structs, reinterpret_cast<struct_member*>(lp), ToFrame()))
+        PostMessage(WM_STRUCT_REREAD);
     return 0;
 }
 
 LRESULT CPaneStruct::OnReread(WPARAM, LPARAM)
 {
-    Analyze(false, m_offset, false);
+    Analyze(false, Offset(), false);
     return 0;
 }
 

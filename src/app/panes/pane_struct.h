@@ -6,21 +6,18 @@
 // bytes in the view (SPN_SHOW_RANGE). The definition files survive in StructFile.
 #pragma once
 #include "app/panes/pane_toolbar.h"
-#include "app/panes/struct_instance.h"
+#include "app/panes/struct_instance_list.h"
 #include "app/panes/struct_pane_notify.h"
+#include "app/pending_struct.h"
 #include "classlib/combo_box.h"
 #include "classlib/docking_pane.h"
 #include "classlib/image_list.h"
 #include "mfc/struct_control/struct_view_wnd.h"
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace dovra {
-
-struct pending_struct;
 
 class CPaneStructToolBar : public CPaneToolBar {
 };
@@ -38,21 +35,20 @@ public:
     // into the current instance's buffer (write true). Reports the struct's range
     // and, with report_member, the selected member's.
     bool Analyze(bool write, unsigned offset, bool report_member);
-    unsigned Offset() const { return m_offset; }
+    unsigned Offset() const { return m_structs.offset(); }
     // A definition a script closed; 0 when added, else the builder's code (-7 for
     // a definition without bytes).
-    int AddDefinition(const pending_struct& definition);
+    int AddDefinition(const pending_struct& definition)
+    {
+        return AddInstance(m_structs.add_definition(definition.name, definition.rows));
+    }
 
     // --- instances
     // Loads a definition file; 0 when added.
-    int AddFromFile(const std::string& path);
-    void AddInstance(std::unique_ptr<struct_instance> instance);
-    size_t InstanceCount() const { return m_instances.size(); }
-    const struct_instance* Instance(size_t index) const
-    {
-        return index < m_instances.size() ? m_instances[index].get() : nullptr;
-    }
-    int Current() const { return m_current; }
+    int AddFromFile(const std::string& path) { return AddInstance(m_structs.add_file(path)); }
+    size_t InstanceCount() const { return m_structs.count(); }
+    const struct_instance* Instance(size_t index) const { return m_structs.at(index); }
+    int Current() const { return m_structs.current_index(); }
     // The struct and member ranges now shown, or none (ClearRange).
     void NotifyRange(bool report_member);
     void ClearRange();
@@ -83,17 +79,19 @@ protected:
     void OnTreeSelChanged(NMHDR* header, LRESULT* result);
     LRESULT OnEditBegin(WPARAM wp, LPARAM lp);
     LRESULT OnEditEnd(WPARAM wp, LPARAM lp);
+    // After a load or a build (code 0: the instance was added as the current one)
+    // the struct list gets its entry, selected and shown; answers the code.
+    int AddInstance(int code);
     // Shows the current instance as after a list choice.
     void ShowCurrent();
-    struct_instance* CurrentInstance();
+    struct_pane_sender ToFrame()
+    {
+        return [this](UINT code, NMHDR* header) { return NotifyFrame(code, header); };
+    }
 
     CImageList m_images;
-    std::vector<std::unique_ptr<struct_instance>> m_instances;
-    int m_current = 0;
-    std::vector<tarno::misc::struct_definition> m_known;
-    std::string m_saved_value;
+    struct_instance_list m_structs;
     bool m_editable = true;
-    unsigned m_offset = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,13 +3,23 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
+
 namespace tarno {
 namespace xdata {
 class XDtMem;
 }
 } // namespace tarno
 
+namespace tarno {
+namespace misc {
+struct struct_member;
+}
+} // namespace tarno
+
 namespace dovra {
+
+class struct_instance_list;
 
 const UINT SPN_WRITE_DATA = 5;      // write_data_notify
 const UINT SPN_SHOW_RANGE = 32;     // show_range_notify
@@ -33,5 +43,20 @@ struct write_data_notify {
     unsigned offset;
     bool written;
 };
+
+// How a pane sends a notification to its frame (the sender fields are filled in).
+using struct_pane_sender = std::function<LRESULT(UINT code, NMHDR* header)>;
+
+// SPN_SHOW_RANGE with the struct's bytes now analysed and `selected`'s bytes inside
+// them (none for null); nothing when no byte was analysed.
+void send_struct_ranges(const struct_instance_list& structs, const tarno::misc::struct_member* selected,
+                        const struct_pane_sender& send);
+// SPN_SHOW_RANGE with both ranges none: the view shows no struct and no member.
+void send_no_struct_ranges(const struct_pane_sender& send);
+// The end of a value edit: the edited member's own bytes go to the frame as
+// SPN_WRITE_DATA when they can. False when the value text did not change, so
+// there is nothing to show again.
+bool send_value_edit(const struct_instance_list& structs, const tarno::misc::struct_member* member,
+                     const struct_pane_sender& send);
 
 } // namespace dovra

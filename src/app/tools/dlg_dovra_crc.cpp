@@ -9,6 +9,7 @@
 
 using tarno::mfc::list_control::DDX_HexLong;
 using namespace tarno::misc;
+using tarno::mfc::term_wnd::CTermWnd;
 
 namespace dovra {
 
@@ -26,7 +27,8 @@ CDlgDovraCrc::CDlgDovraCrc(const tarno::mfc::dovra_wnd::highlight_range& selecti
 BOOL CDlgDovraCrc::OnInitDialog()
 {
     BOOL result = CDialog::OnInitDialog();
-    m_output = create_output_area(this, IDC_CRC_OUTPUT);
+    // The report goes to a terminal window in place of the output item.
+    m_output.CreateOnDlgItem(this);
     auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_CRC_TYPE));
     for (const crc_preset& preset : crc_presets)
         list->AddString(preset.name);
@@ -85,10 +87,11 @@ void CDlgDovraCrc::Calculate()
     bool ok = engine.setup(m_bits, static_cast<uint32_t>(m_polynomial), static_cast<uint32_t>(m_initial_remainder),
                            static_cast<uint32_t>(m_final_xor), m_reflect_input != 0, m_reflect_output != 0,
                            m_direct != 0);
-    if (!m_output)
+    CTermWnd* output = Output();
+    if (!output)
         return;
     if (!ok) {
-        m_output->Append(engine.error_text() + "\n\n");
+        output->Printf("%s\n\n", engine.error_text().c_str());
         return;
     }
     // Only bytes inside the data are read, whatever the selection record says.
@@ -108,7 +111,7 @@ void CDlgDovraCrc::Calculate()
     p.reflect_input = m_reflect_input != 0;
     p.reflect_output = m_reflect_output != 0;
     p.direct = m_direct != 0;
-    m_output->Append(crc_report(p, crc));
+    output->Printf("%s", crc_report(p, crc).c_str());
 }
 
 } // namespace dovra

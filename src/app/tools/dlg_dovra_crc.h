@@ -1,11 +1,11 @@
 // The CRC tool ("CRC計算"): a preset list that fills the parameter fields, the
-// fields themselves, and Calc, which appends a parameter report (or the engine's
-// reason for refusing the parameters) to the output area. The dialog has no OK
+// fields themselves, and Calc, which prints a parameter report (or the engine's
+// reason for refusing the parameters) into a terminal window over the output item. The dialog has no OK
 // or Cancel button; Escape or the close box ends it.
 #pragma once
-#include "app/tools/output_area.h"
 #include "classlib/dialog.h"
 #include "mfc/dovra_wnd/highlight_range.h"
+#include "mfc/term_wnd/term_wnd.h"
 #include "xdata/xdt_base.h"
 
 #include <memory>
@@ -27,7 +27,8 @@ public:
     int m_preset = 0;
     int m_digits = 4;
 
-    output_area* Output() { return m_output.get(); }
+    // Null until the dialog has its terminal window.
+    tarno::mfc::term_wnd::CTermWnd* Output() { return m_output.GetSafeHwnd() ? &m_output : nullptr; }
     // Calc's work: reads the fields and appends the report.
     void Calculate();
 
@@ -42,7 +43,7 @@ protected:
 
     const tarno::mfc::dovra_wnd::highlight_range& m_selection;
     const tarno::xdata::XDtBase& m_data;
-    std::unique_ptr<output_area> m_output;
+    tarno::mfc::term_wnd::CTermWnd m_output;
 
     DECLARE_MESSAGE_MAP()
 };
