@@ -102,6 +102,32 @@ size_t operation_read_from_stdout::read(void* buffer, size_t max)
 
 namespace {
 
+// The lock the C runtime's own stream functions (fgets, fread, clearerr) take. The
+// import library's _lock_file is a stand-in of its own that takes another lock, so
+// the runtime DLL's export is used.
+struct stream_lock_calls {
+    typedef void(__cdecl* call)(FILE*);
+    call lock = &_lock_file;
+    call unlock = &_unlock_file;
+
+    stream_lock_calls()
+    {
+        HMODULE crt = GetModuleHandleA("msvcrt.dll");
+        call l = crt ? reinterpret_cast<call>(GetProcAddress(crt, "_lock_file")) : nullptr;
+        call u = crt ? reinterpret_cast<call>(GetProcAddress(crt, "_unlock_file")) : nullptr;
+        if (l && u) {
+            lock = l;
+            unlock = u;
+        }
+    }
+};
+
+const stream_lock_calls& stream_lock()
+{
+    static const stream_lock_calls calls;
+    return calls;
+}
+
 // Takes the bytes standard input's stream holds and its reader has not used yet
 // (read ahead from the pipe, or put back), and empties its buffer. The caller
 // holds the stream's lock.
@@ -200,7 +226,7 @@ void operation_write_to_stdin::end_pipe_locked(std::string& carried)
     // Closing the write end first ends a read that waits on the pipe; the
     // stream's lock is then free as soon as that read has returned.
     close_handle(write_);
-    _lock_file(stdin);
+    stream_lock().lock(stdin);
     take_stream_buffer(stdin, carried);
     drain_pipe(read_, carried);
 }
@@ -223,7 +249,7 @@ void operation_write_to_stdin::restore_locked()
     read_ = nullptr;
     restore_descriptor(saved_stdin_, 0);
     clearerr(stdin);
-    _unlock_file(stdin);
+    stream_lock().unlock(stdin);
     waiting_.clear();
 }
 
@@ -245,7 +271,7 @@ bool operation_write_to_stdin::reopen()
     }
     _close(fd_);
     clearerr(stdin);
-    _unlock_file(stdin);
+    stream_lock().unlock(stdin);
     read_ = p.read;
     write_ = p.write;
     fd_ = p.fd;

@@ -272,38 +272,58 @@ TEST(Bridge, ReopenHandsOnLinesTheRuntimeStreamTookIn)
 
 TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
 {
-    stdio_capture capture;
-    ASSERT_TRUE(capture.started());
-    // Lines typed one by one reach the pump's queue while stops and starts replace
-    // standard input over and over; a reader like the console takes them.
-    std::string expected;
-    for (int i = 0; i < 150; ++i) {
-        char line[16];
-        snprintf(line, sizeof line, "%05d\n", i);
-        expected += line;
-        capture.window_side().push_input(line, 6);
-    }
+    // Pieces of three lines reach the pump's queue while stops and starts replace
+    // standard input over and over. The reader takes them like the console (from
+    // the pipe's handle) or like a script (through the runtime's stream, which
+    // reads ahead); either way every line arrives once, in order.
     struct reader_state {
+        bool through_stream;
         size_t want;
         std::string got;
         std::atomic<bool> done{false};
-    } s;
-    s.want = expected.size();
-    easy_thread reader(
-        [](easy_thread::argument* a) {
-            auto* s = static_cast<reader_state*>(a->user);
-            s->got = read_input_handle(s->want, 20000);
-            s->done = true;
-            return 0;
-        },
-        &s);
-    DWORD start = GetTickCount();
-    int reopens = 0;
-    while (!s.done && GetTickCount() - start < 20000) {
-        ASSERT_TRUE(capture.stdio().reopen());
-        ++reopens;
+    };
+    for (bool through_stream : {false, true}) {
+        stdio_capture capture;
+        ASSERT_TRUE(capture.started());
+        std::string expected;
+        for (int i = 0; i < 80; ++i) {
+            char lines[32];
+            snprintf(lines, sizeof lines, "%05d\n%05d\n%05d\n", 3 * i, 3 * i + 1, 3 * i + 2);
+            expected += lines;
+            capture.window_side().push_input(lines, 18);
+        }
+        reader_state s;
+        s.through_stream = through_stream;
+        s.want = expected.size();
+        easy_thread reader(
+            [](easy_thread::argument* a) {
+                auto* s = static_cast<reader_state*>(a->user);
+                if (!s->through_stream) {
+                    s->got = read_input_handle(s->want, 20000);
+                } else {
+                    DWORD start = GetTickCount();
+                    char line[64];
+                    while (s->got.size() < s->want && GetTickCount() - start < 20000) {
+                        if (fgets(line, sizeof line, stdin)) {
+                            s->got += line;
+                        } else {
+                            clearerr(stdin); // end of a replaced pipe: read on from the new one
+                            Sleep(1);
+                        }
+                    }
+                }
+                s->done = true;
+                return 0;
+            },
+            &s);
+        DWORD start = GetTickCount();
+        int reopens = 0;
+        while (!s.done && GetTickCount() - start < 20000) {
+            EXPECT_TRUE(capture.stdio().reopen());
+            ++reopens;
+        }
+        reader.join();
+        EXPECT_GT(reopens, 100) << through_stream;
+        EXPECT_EQ(expected, s.got) << through_stream;
     }
-    reader.join();
-    EXPECT_GT(reopens, 100);
-    EXPECT_EQ(expected, s.got);
 }
