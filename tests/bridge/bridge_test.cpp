@@ -270,6 +270,24 @@ TEST(Bridge, ReopenHandsOnLinesTheRuntimeStreamTookIn)
     EXPECT_EQ("cdef\nghi\n", read_input_handle(9, 5000));
 }
 
+TEST(Bridge, InputBeyondThePipesRoomWaitsInOrderAcrossAReopen)
+{
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    // Nobody reads: far more than the pipe holds is taken at once and waits.
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += std::to_string(i) + "\n";
+    DWORD t0 = GetTickCount();
+    EXPECT_EQ(text.size(), capture.stdio().write(text.data(), text.size()));
+    EXPECT_LT(GetTickCount() - t0, 1000u);
+    ASSERT_TRUE(capture.stdio().reopen());
+    // The reader gets it all, in order, as the pump moves the rest on.
+    EXPECT_EQ(6u, capture.stdio().write("after\n", 6));
+    std::string got = read_input_handle(text.size() + 6, 10000);
+    EXPECT_TRUE(got == text + "after\n") << got.size();
+}
+
 TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
 {
     // Pieces of three lines reach the pump's queue while stops and starts replace
