@@ -26,5 +26,41 @@ char* put_hex_run_portable(char* q, const unsigned char* bytes, size_t n, unsign
     return put_hex_run(q, bytes, n, sum);
 }
 
+char* put_record(char* q, const record_shape& shape, uint32_t address, const unsigned char* bytes, size_t n)
+{
+    unsigned char head[6];
+    unsigned h = 0;
+    head[h++] = static_cast<unsigned char>(n + shape.count_extra);
+    for (unsigned i = shape.address_bytes; i-- > 0;)
+        head[h++] = static_cast<unsigned char>(address >> (8 * i));
+    if (shape.type_byte)
+        head[h++] = 0;
+    q[0] = shape.prefix[0];
+    q[1] = shape.prefix[1];
+    q += shape.prefix_length;
+    unsigned sum = 0;
+    q = put_hex_run(q, head, h, sum);
+    q = put_hex_run(q, bytes, n, sum);
+    const char* pair = hex_digit_pairs + 2 * static_cast<unsigned char>(shape.ones_complement ? ~sum : 0 - sum);
+    q[0] = pair[0];
+    q[1] = pair[1];
+    q[2] = '\r';
+    q[3] = '\n';
+    return q + 4;
+}
+
+char* put_record_run_portable(char* q, const record_shape& shape, uint32_t address, const unsigned char* bytes,
+                              uint32_t lines, bool skip, unsigned char fill)
+{
+    for (; lines; --lines, address += 16, bytes += 16) {
+        bool all_fill = skip;
+        for (int i = 0; i < 16 && all_fill; ++i)
+            all_fill = bytes[i] == fill;
+        if (!all_fill)
+            q = put_record(q, shape, address, bytes, 16);
+    }
+    return q;
+}
+
 } // namespace misc
 } // namespace tarno

@@ -3,6 +3,7 @@
 // allows, one at a time otherwise.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace tarno {
 namespace misc {
@@ -29,6 +30,38 @@ inline char* put_hex_run(char* q, const unsigned char* bytes, size_t n, unsigned
     return q + 2 * n;
 }
 char* put_hex_run_portable(char* q, const unsigned char* bytes, size_t n, unsigned& sum);
+
+// How a format writes a data record: its first characters, then as digit pairs
+// the count, the address, a zero record type where the format has one, the data
+// and the checksum, then CR LF.
+struct record_shape {
+    char prefix[2];
+    unsigned prefix_length;  // 1 or 2
+    unsigned count_extra;    // added to the data bytes for the count
+    unsigned address_bytes;  // 2 to 4, the low ones of the address, highest first
+    bool type_byte;          // a zero record type after the address
+    bool ones_complement;    // checksum: ones' complement of the sum, else two's
+};
+// Characters of a record of n data bytes.
+inline size_t record_length(const record_shape& shape, size_t n)
+{
+    return shape.prefix_length + 2 * (1 + shape.address_bytes + shape.type_byte + n + 1) + 2;
+}
+
+// One record of n (at most 255) data bytes at q; returns the position after it.
+char* put_record(char* q, const record_shape& shape, uint32_t address, const unsigned char* bytes, size_t n);
+
+// Records of 16 data bytes for `lines` lines of bytes in a row, the first at
+// address and each next one 16 further; with skip set, lines whose bytes all equal
+// fill are left out. Returns the position after the text. Writes up to 16
+// characters past it: q needs room for lines records and 16 more characters.
+typedef char* (*record_run_writer)(char* q, const record_shape& shape, uint32_t address,
+                                   const unsigned char* bytes, uint32_t lines, bool skip, unsigned char fill);
+
+// The fastest record writer the processor allows now; choose once per file.
+record_run_writer choose_record_run_writer();
+char* put_record_run_portable(char* q, const record_shape& shape, uint32_t address, const unsigned char* bytes,
+                              uint32_t lines, bool skip, unsigned char fill);
 
 } // namespace misc
 } // namespace tarno

@@ -123,7 +123,9 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     text_file_writer out(path);
     if (!out.is_open())
         return false;
-    const hex_run_writer put_data = choose_hex_run_writer();
+    static const record_shape data_shape = {{':', 0}, 1, 0, 2, true, false};
+    const record_run_writer put_lines = choose_record_run_writer();
+    const uint32_t per_line = static_cast<uint32_t>(bytes_per_line_);
 
     // Below 0x100000 addresses are carried by segment records alone. From there on
     // each change of bits 16-31 writes a zero segment record and then a linear
@@ -140,13 +142,27 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
         uint32_t p = r.first;
         uint32_t address = address_offset + r.first;
         for (;;) {
+            const uint32_t left = r.last - p + 1;
+            // Whole lines whose bases are in force go in runs up to the end of the
+            // 64 KiB segment; the line that needs a base record goes alone.
+            const bool bases_in_force = address >= 0x100000
+                                            ? linear_high && announced_high == (address >> 16)
+                                            : (address >> 20) == announced_u && (address >> 16) == announced_s;
+            if (bases_in_force && address % per_line == 0 && left >= per_line) {
+                uint32_t lines = std::min<uint32_t>(left / per_line, max_run_lines);
+                lines = std::min<uint32_t>(lines, (0x10000 - (address & 0xFFFF)) / per_line);
+                const uint32_t n = put_line_run(out, put_lines, data_shape, address, bytes + p, lines, write_all, fill_byte);
+                if (left == n)
+                    break;
+                p += n;
+                address += n;
+                continue;
+            }
             // Records end on 16-byte address boundaries, so none crosses a 64 KiB one.
-            uint32_t room = bytes_per_line_ - (address % bytes_per_line_);
-            uint32_t k = std::min<uint32_t>(room, r.last - p + 1);
+            uint32_t room = per_line - (address % per_line);
+            uint32_t k = std::min<uint32_t>(room, left);
             const unsigned char* line_bytes = bytes + p;
-            bool all_fill = !write_all && std::all_of(line_bytes, line_bytes + k,
-                                                      [fill_byte](unsigned char b) { return b == fill_byte; });
-            if (!all_fill) {
+            if (!left_out(line_bytes, k, write_all, fill_byte)) {
                 if (address >= 0x100000) {
                     if (!linear_high || announced_high != (address >> 16)) {
                         append_base_record(out, 2, 0);
@@ -170,20 +186,9 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
                         append_base_record(out, 2, announced_s << 12);
                     }
                 }
-
-                const unsigned char head[4] = {static_cast<uint8_t>(k), static_cast<uint8_t>(address >> 8),
-                                               static_cast<uint8_t>(address), 0};
-                char* q = out.room(1 + 2 * (4 + k + 1) + 2);
-                *q++ = ':';
-                unsigned line_sum = 0;
-                q = put_hex_run(q, head, 4, line_sum);
-                q = put_data(q, line_bytes, k, line_sum);
-                q = put_hex_byte(q, static_cast<uint8_t>(0 - line_sum));
-                *q++ = '\r';
-                *q++ = '\n';
-                out.commit(q);
+                out.commit(put_record(out.room(record_length(data_shape, k)), data_shape, address, line_bytes, k));
             }
-            if (r.last - p < k)
+            if (left == k)
                 break;
             p += k;
             address += k;

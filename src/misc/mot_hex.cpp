@@ -124,8 +124,6 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     text_file_writer out(path);
     if (!out.is_open())
         return false;
-    const hex_run_writer put_data = choose_hex_run_writer();
-
     // Header: 11 title bytes, blank-padded.
     char line_text[80];
     char* q = line_text;
@@ -143,42 +141,37 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     *q++ = '\n';
     out.append(line_text, q);
 
+    // S2 records below 16 MiB, S3 records from there on.
+    static const record_shape s2 = {{'S', '2'}, 2, 4, 3, false, true};
+    static const record_shape s3 = {{'S', '3'}, 2, 5, 4, false, true};
+    const record_run_writer put_lines = choose_record_run_writer();
+    const uint32_t per_line = static_cast<uint32_t>(bytes_per_line_);
+    const uint32_t long_from = 0x1000000;
     for (const rom_range& r : chosen) {
         if (r.first >= size || r.last >= size || r.first > r.last)
             continue;
         uint32_t p = r.first;
         uint32_t address = address_offset + r.first;
         for (;;) {
-            uint32_t k = std::min<uint32_t>(bytes_per_line_, r.last - p + 1);
-            const unsigned char* line_bytes = bytes + p;
-            bool all_fill = !write_all && std::all_of(line_bytes, line_bytes + k,
-                                                      [fill_byte](unsigned char b) { return b == fill_byte; });
-            if (!all_fill) {
-                // S2 or S3, count, address, data and checksum, written in place.
-                const bool long_address = address >= 0x1000000;
-                unsigned char head[5];
-                size_t h = 0;
-                head[h++] = static_cast<uint8_t>(k + (long_address ? 5 : 4));
-                if (long_address)
-                    head[h++] = static_cast<uint8_t>(address >> 24);
-                head[h++] = static_cast<uint8_t>(address >> 16);
-                head[h++] = static_cast<uint8_t>(address >> 8);
-                head[h++] = static_cast<uint8_t>(address);
-                q = out.room(2 + 2 * (h + k + 1) + 2);
-                *q++ = 'S';
-                *q++ = long_address ? '3' : '2';
-                unsigned line_sum = 0;
-                q = put_hex_run(q, head, h, line_sum);
-                q = put_data(q, line_bytes, k, line_sum);
-                q = put_hex_byte(q, static_cast<uint8_t>(~line_sum));
-                *q++ = '\r';
-                *q++ = '\n';
-                out.commit(q);
+            const uint32_t left = r.last - p + 1;
+            const record_shape& shape = address >= long_from ? s3 : s2;
+            if (left >= per_line) {
+                // Whole lines in runs, each of one record type.
+                uint32_t lines = std::min<uint32_t>(left / per_line, max_run_lines);
+                if (address < long_from)
+                    lines = std::min<uint32_t>(lines, (long_from - address + per_line - 1) / per_line);
+                const uint32_t n = put_line_run(out, put_lines, shape, address, bytes + p, lines, write_all, fill_byte);
+                if (left == n)
+                    break;
+                p += n;
+                address += n;
+                continue;
             }
-            if (r.last - p < k)
-                break;
-            p += k;
-            address += k;
+            // The last, shorter line.
+            const unsigned char* line_bytes = bytes + p;
+            if (!left_out(line_bytes, left, write_all, fill_byte))
+                out.commit(put_record(out.room(record_length(shape, left)), shape, address, line_bytes, left));
+            break;
         }
     }
     out.append("S804000000FB\r\n");

@@ -1,5 +1,6 @@
 #include "misc/rom_data.h"
 
+#include "misc/text_file_writer.h"
 #include "xdata/xdt_edit.h"
 
 #include <algorithm>
@@ -84,6 +85,16 @@ bool CRomData::ranges_to_write(const std::vector<rom_range>* ranges, const xdata
             return false;
     }
     return true;
+}
+
+uint32_t CRomData::put_line_run(text_file_writer& out, record_run_writer put, const record_shape& shape,
+                                uint32_t address, const unsigned char* bytes, uint32_t lines, bool write_all,
+                                uint8_t fill_byte)
+{
+    const uint32_t per_line = 16;
+    char* q = out.room(lines * record_length(shape, per_line) + 16);
+    out.commit(put(q, shape, address, bytes, lines, !write_all, fill_byte));
+    return lines * per_line;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "misc/hex_run.h"
 #include "misc/rom_range.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,8 @@ class XDtEdit;
 } // namespace xdata
 
 namespace misc {
+
+class text_file_writer;
 
 // Results of ParseLine (both formats).
 const int rom_parse_ok = 0;
@@ -141,6 +144,16 @@ protected:
     // be written at an address (position + address_offset) past 0xFFFFFFFF.
     static bool ranges_to_write(const std::vector<rom_range>* ranges, const xdata::XDtBase& data,
                                 uint32_t address_offset, std::vector<rom_range>& chosen);
+    // Writes records for `lines` whole lines of bytes from address on (lines of the
+    // fill byte left out unless write_all is set); returns the bytes they held.
+    static uint32_t put_line_run(text_file_writer& out, record_run_writer put, const record_shape& shape,
+                                 uint32_t address, const unsigned char* bytes, uint32_t lines, bool write_all,
+                                 uint8_t fill_byte);
+    // A line that is left out: not write_all, and every byte the fill byte.
+    static bool left_out(const unsigned char* bytes, uint32_t n, bool write_all, uint8_t fill_byte)
+    {
+        return !write_all && std::all_of(bytes, bytes + n, [fill_byte](unsigned char b) { return b == fill_byte; });
+    }
     // Upper-case hex digits of a byte, at p; returns the position after them.
     static char* put_hex_byte(char* p, uint8_t byte)
     {
@@ -156,6 +169,7 @@ protected:
     uint8_t record_type_ = 0xFF;
     uint8_t sum_ = 0;
     const int bytes_per_line_ = 16; // data bytes per written record
+    static constexpr uint32_t max_run_lines = 4096; // records formatted in one call
     std::vector<rom_range> ranges_;
 
 private:

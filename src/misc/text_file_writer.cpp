@@ -37,7 +37,7 @@ void text_file_writer::write_loop()
     }
 }
 
-void text_file_writer::flush()
+void text_file_writer::flush(bool all)
 {
     if (!used_)
         return;
@@ -45,6 +45,13 @@ void text_file_writer::flush()
         used_ = 0;
         return;
     }
+    // Up to the last page boundary of the file, unless that leaves nothing.
+    size_t n = used_;
+    const size_t past_boundary = static_cast<size_t>((handed_ + used_) % k_page_size);
+    if (!all && past_boundary < used_)
+        n = used_ - past_boundary;
+    const size_t tail = used_ - n;
+    handed_ += n;
     if (!thread_.joinable() && !stopping_) {
         spare_.reserve(buffer_.size);
         try {
@@ -55,28 +62,40 @@ void text_file_writer::flush()
     }
     if (!thread_.joinable()) {
         if (ok_)
-            ok_ = std::fwrite(buffer_.data.get(), 1, used_, file_) == used_;
-        used_ = 0;
+            ok_ = std::fwrite(buffer_.data.get(), 1, n, file_) == n;
+        std::memmove(buffer_.data.get(), buffer_.data.get() + n, tail);
+        used_ = tail;
         return;
     }
+    bool handed = false;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [this] { return !busy_; });
         if (ok_) {
             std::swap(buffer_, spare_);
-            pending_ = used_;
+            pending_ = n;
             busy_ = true;
+            handed = true;
         }
     }
     changed_.notify_all();
-    used_ = 0;
     buffer_.reserve(spare_.size);
+    // The thread reads only the first n bytes of spare_: the tail is free to copy.
+    if (handed)
+        std::memcpy(buffer_.data.get(), spare_.data.get() + n, tail);
+    used_ = handed ? tail : 0;
 }
 
 void text_file_writer::make_room(size_t n)
 {
     flush();
-    buffer_.reserve(n);
+    if (buffer_.size - used_ < n) {
+        // A larger buffer that keeps what is waiting in this one.
+        text_buffer larger;
+        larger.reserve(used_ + n);
+        std::memcpy(larger.data.get(), buffer_.data.get(), used_);
+        std::swap(buffer_, larger);
+    }
 }
 
 void text_file_writer::stop_writing()
@@ -95,7 +114,7 @@ bool text_file_writer::close()
 {
     if (!file_)
         return false;
-    flush();
+    flush(true);
     stop_writing();
     ok_ = std::fflush(file_) == 0 && ok_;
     ok_ = !std::ferror(file_) && ok_;

@@ -49,8 +49,12 @@ public:
 
 private:
     static const size_t k_flush_size = 4 << 20;
-    // Hands the filled buffer over for writing and continues in the other one.
-    void flush();
+    // Writes that start or end inside a page of the file cost the system far more
+    // (a 48 MB text took twice as long), so only whole pages go out before the end.
+    static const size_t k_page_size = 4096;
+    // Hands the filled buffer over for writing and continues in the other one; the
+    // part of a page at its end moves to the start of the next one unless all is set.
+    void flush(bool all = false);
     void make_room(size_t n);
     void write_loop();
     void stop_writing();
@@ -72,9 +76,11 @@ private:
     std::FILE* file_ = nullptr;
     text_buffer buffer_; // being filled
     size_t used_ = 0;
+    unsigned long long handed_ = 0; // bytes handed over for writing so far
 
-    // The writing thread owns spare_ while busy_ is set; everything below is
-    // guarded by mutex_ (ok_ too, once the thread runs).
+    // The writing thread owns spare_ while busy_ is set (the caller only copies the
+    // bytes after the pending_ ones out of it); everything below is guarded by
+    // mutex_ (ok_ too, once the thread runs).
     text_buffer spare_;
     size_t pending_ = 0;
     bool busy_ = false;

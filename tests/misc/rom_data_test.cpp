@@ -1,11 +1,13 @@
 #include "misc/hex_read.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
+#include "misc/text_file_writer.h"
 #include "code_paths.h"
 #include "test_support.h"
 #include "xdata/xdt_mem.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -795,10 +797,16 @@ TEST(RomWrite, LargeImagesOnEveryCodePath)
     std::string data(size, '\0');
     for (auto& c : data)
         c = static_cast<char>(rng() % 4 == 0 ? 0xFF : rng());
+    // Erased blocks, some across 64 KiB boundaries: whole lines of the fill byte
+    // are left out unless everything is written.
+    for (uint32_t at = 0; at + 0x30000 < size; at += 0x30000) {
+        const uint32_t first = at + rng() % 0x10000, length = rng() % 0x28000;
+        std::fill(data.begin() + first, data.begin() + first + length, '\xFF');
+    }
     filled m(data, size);
     const Ranges ranges = {{3, 0x1000A}, {0x20000, size - 1}};
     for (int format = 0; format < 2; ++format) {
-        std::string first_text;
+        std::string first_text[2];
         // The writers have two paths: portable, and SSE2 where present.
         for (const auto& path : {testing_support::code_paths[0], testing_support::code_paths[3]}) {
             testing_support::code_path_scope scope(path);
@@ -811,10 +819,10 @@ TEST(RomWrite, LargeImagesOnEveryCodePath)
                                          0xFF))
                     << path.name;
                 std::string text = read_file(file);
+                if (first_text[write_all].empty())
+                    first_text[write_all] = text;
+                ASSERT_TRUE(text == first_text[write_all]) << path.name << " format " << format << " " << write_all;
                 if (write_all) {
-                    if (first_text.empty())
-                        first_text = text;
-                    ASSERT_EQ(text, first_text) << path.name << " format " << format;
                     ASSERT_GT(text.size(), 8u << 20);
                 }
                 XDtMem back(size + 0x100);
@@ -1086,4 +1094,40 @@ TEST(RomLoad, WholeRecordPathAgreesWithTheFullParse)
             ASSERT_TRUE(bytes_of(m) == first_data) << code_path.name << "\n" << text;
         }
     }
+}
+
+// The image writers' file buffer hands the system whole pages and carries the rest
+// of a page over to the next buffer: whatever the pieces (small appends, writes in
+// place, a piece larger than the buffer while a page's rest waits), the file holds
+// exactly the text in order.
+TEST(TextFileWriter, PiecesOfAnySizeArriveInOrder)
+{
+    temp_dir dir;
+    std::mt19937 rng(53);
+    const std::string path = dir.file("pieces.txt");
+    std::string expected;
+    {
+        text_file_writer out(path.c_str());
+        ASSERT_TRUE(out.is_open());
+        while (expected.size() < (13u << 20)) {
+            size_t n = rng() % 8 == 0 ? rng() % 70000 : rng() % 300;
+            if (expected.size() > (6u << 20) && expected.size() < (7u << 20))
+                n = (5u << 20) + rng() % 5000; // larger than the buffer
+            std::string piece(n, '\0');
+            for (auto& c : piece)
+                c = static_cast<char>('a' + rng() % 26);
+            if (rng() % 2) {
+                out.append(piece.data(), piece.data() + n);
+            } else {
+                char* q = out.room(n);
+                std::memcpy(q, piece.data(), n);
+                out.commit(q + n);
+            }
+            expected += piece;
+        }
+        ASSERT_TRUE(out.close());
+    }
+    const std::string text = read_file(path);
+    ASSERT_EQ(text.size(), expected.size());
+    EXPECT_TRUE(text == expected);
 }
