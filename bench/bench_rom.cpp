@@ -30,10 +30,11 @@ void rom_bench(const char* name, const char* path)
 
     // Each write makes a new file, as a save does (it writes beside the target and
     // then replaces it); overwriting the file of the round before would time the
-    // file system's truncation instead.
+    // file system's truncation instead. The speed of this virtual machine swings by
+    // up to half for seconds at a time, so the best of many rounds is reported.
     bool ok = true;
     double w = 1e30;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 12; ++round) {
         std::remove(path);
         w = std::min(w, bench::best_seconds(1, [&] {
             Format writer;
@@ -42,7 +43,7 @@ void rom_bench(const char* name, const char* path)
     }
     auto back = std::make_unique<tarno::xdata::XDtMem>(k_image);
     int result = 0;
-    double r = bench::best_seconds(10, [&] {
+    double r = bench::best_seconds(30, [&] {
         Format reader;
         result = reader.Load(path, *back, false);
     });
