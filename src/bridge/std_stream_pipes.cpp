@@ -36,6 +36,7 @@ void restore_descriptor(int& saved, int target)
 
 bool operation_read_from_stdout::open()
 {
+    thread::critical_section::lock hold(lock_);
     if (read_)
         return true;
     HANDLE r = nullptr, w = nullptr;
@@ -73,11 +74,14 @@ bool operation_read_from_stdout::open()
 
 bool operation_read_from_stdout::close()
 {
+    thread::critical_section::lock hold(lock_);
     if (!read_)
         return false;
+    // The read end first: a writer waiting for room in the pipe fails at once
+    // instead of holding the stream (and the descriptor restored below) forever.
+    close_handle(read_);
     fflush(stdout);
     fflush(stderr);
-    close_handle(read_);
     restore_descriptor(saved_stdout_, 1);
     restore_descriptor(saved_stderr_, 2);
     _close(fd_); // closes the write end
@@ -88,6 +92,8 @@ bool operation_read_from_stdout::close()
 
 size_t operation_read_from_stdout::read(void* buffer, size_t max)
 {
+    // Never waits with the lock held: only what the pipe already has is read.
+    thread::critical_section::lock hold(lock_);
     if (!read_ || max == 0)
         return 0;
     DWORD waiting = 0;
@@ -201,7 +207,7 @@ bool operation_write_to_stdin::open()
 
 bool operation_write_to_stdin::open_locked()
 {
-    if (write_)
+    if (fd_ >= 0)
         return true;
     new_pipe p;
     if (!p.create())
@@ -221,50 +227,76 @@ bool operation_write_to_stdin::open_locked()
     return true;
 }
 
-void operation_write_to_stdin::end_pipe_locked(std::string& carried)
+void operation_write_to_stdin::take_unread_locked(std::string& out)
 {
-    // Closing the write end first ends a read that waits on the pipe; the
-    // stream's lock is then free as soon as that read has returned.
-    close_handle(write_);
     stream_lock().lock(stdin);
-    take_stream_buffer(stdin, carried);
-    drain_pipe(read_, carried);
+    take_stream_buffer(stdin, out);
+    drain_pipe(read_, out);
+    stream_lock().unlock(stdin);
+}
+
+void operation_write_to_stdin::end_input_locked()
+{
+    if (!write_)
+        return;
+    // Closing the write end first ends a read that waits on the pipe; the
+    // stream's lock is then free as soon as that read has returned. A reader
+    // that goes on after this finds the stream empty and the pipe at its end.
+    close_handle(write_);
+    take_unread_locked(held_);
+}
+
+void operation_write_to_stdin::end_input()
+{
+    thread::critical_section::lock hold(lock_);
+    if (fd_ >= 0)
+        end_input_locked();
 }
 
 bool operation_write_to_stdin::close()
 {
     thread::critical_section::lock hold(lock_);
-    if (!write_)
+    if (fd_ < 0)
         return true;
-    std::string dropped;
-    end_pipe_locked(dropped);
+    end_input_locked();
     restore_locked();
     return true;
 }
 
 void operation_write_to_stdin::restore_locked()
 {
+    stream_lock().lock(stdin);
     _close(fd_);
     fd_ = -1;
     read_ = nullptr;
     restore_descriptor(saved_stdin_, 0);
     clearerr(stdin);
     stream_lock().unlock(stdin);
+    held_.clear();
     waiting_.clear();
 }
 
 bool operation_write_to_stdin::reopen()
 {
     thread::critical_section::lock hold(lock_);
-    if (!write_)
+    if (fd_ < 0)
         return open_locked();
     new_pipe p;
     bool created = p.create();
+    end_input_locked();
+    if (!created) {
+        restore_locked();
+        return false;
+    }
+    // A byte the reader put back after end_input (a number's reader reads one
+    // past the number and gives it back) was read before anything held here.
     std::string carried;
-    end_pipe_locked(carried);
+    stream_lock().lock(stdin);
+    take_stream_buffer(stdin, carried);
     // Standard input moves to the new pipe in one step: no reader ever sees the
     // descriptor closed or pointing anywhere else.
-    if (!created || _dup2(p.fd, 0) != 0) {
+    if (_dup2(p.fd, 0) != 0) {
+        stream_lock().unlock(stdin);
         p.discard();
         restore_locked();
         return false;
@@ -276,6 +308,8 @@ bool operation_write_to_stdin::reopen()
     write_ = p.write;
     fd_ = p.fd;
     room_ = p.room;
+    carried += held_;
+    held_.clear();
     waiting_.insert(0, carried);
     push_locked();
     return true;
@@ -284,7 +318,7 @@ bool operation_write_to_stdin::reopen()
 size_t operation_write_to_stdin::write(const void* bytes, size_t length)
 {
     thread::critical_section::lock hold(lock_);
-    if (!write_ || length == 0)
+    if (fd_ < 0 || length == 0)
         return 0;
     waiting_.append(static_cast<const char*>(bytes), length);
     push_locked();

@@ -13,8 +13,12 @@
 namespace tarno {
 namespace bridge {
 
+// Opening, closing and reading may come from different threads (the UI thread
+// re-points the streams while the pump reads): one lock keeps a read from using a
+// handle that a close has given back to the system.
 class operation_read_from_stdout : public operation_base {
 public:
+    operation_read_from_stdout() { lock_.init(); }
     ~operation_read_from_stdout() override { close(); }
     bool open() override;
     bool close() override;
@@ -23,6 +27,7 @@ public:
     bool is_open() const { return read_ != nullptr; }
 
 private:
+    thread::critical_section lock_;
     HANDLE read_ = nullptr;
     HANDLE write_ = nullptr;
     int fd_ = -1;
@@ -47,22 +52,31 @@ public:
     size_t write(const void* bytes, size_t length) override;
     // Moves waiting bytes into the pipe as far as it has room.
     void flush() override;
-    bool is_open() const { return write_ != nullptr; }
-    // Replaces the pipe: a read waiting on the old one gets end of input, later
-    // reads wait on the new one. What nobody read yet moves over in front of what
-    // is typed from now on: first the bytes standard input's stream took in and
-    // its reader has not used, then the old pipe's rest, then bytes still waiting
-    // here. Never waits for the pump; waits for a reader of the stream only until
-    // that read has seen the end of the old pipe.
+    bool is_open() const { return fd_ >= 0; }
+    // Ends the input of the current readers: a read waiting on the pipe, and every
+    // later read of it, gets end of input. What nobody read yet (the bytes standard
+    // input's stream took in and its reader has not used, then the pipe's rest) is
+    // held here for reopen; typed input goes on waiting behind it. For a stop: the
+    // stopped reader ends, and reopen hands on once it has.
+    void end_input();
+    // Replaces the pipe (ending it first unless end_input did): a read waiting on
+    // the old one gets end of input, later reads wait on the new one. What nobody
+    // read yet moves over in front of what is typed from now on: first bytes the
+    // stream's reader put back after end_input, then what end_input held, then
+    // bytes still waiting here. Never waits for the pump; waits for a reader of the
+    // stream only until that read has seen the end of the old pipe.
     bool reopen();
 
 private:
     bool open_locked();
-    // Ends the old pipe and the stream's use of it; the stream's unused bytes and
-    // the pipe's rest are appended to carried.
-    void end_pipe_locked(std::string& carried);
-    // After end_pipe_locked: closes the old pipe, gives standard input back what
-    // it had before open and drops the waiting input.
+    // Closes the pipe's write end (once) and moves the stream's unused bytes and
+    // the pipe's rest into held_.
+    void end_input_locked();
+    // Takes the stream's unused bytes and the pipe's rest (appended to out) and
+    // empties the stream's buffer.
+    void take_unread_locked(std::string& out);
+    // After end_input_locked: closes the old pipe, gives standard input back what
+    // it had before open and drops the held and waiting input.
     void restore_locked();
     void push_locked();
 
@@ -72,6 +86,7 @@ private:
     int fd_ = -1;
     int saved_stdin_ = -1;
     size_t room_ = 0;      // the pipe's buffer
+    std::string held_;     // unread when the input ended, for the next pipe
     std::string waiting_;  // taken by write, not in the pipe yet
 };
 
@@ -84,7 +99,8 @@ public:
     size_t read(void* buffer, size_t max) override { return out_.read(buffer, max); }
     size_t write(const void* bytes, size_t length) override { return in_.write(bytes, length); }
     void flush() override { in_.flush(); }
-    // Replaces the standard-input pipe (operation_write_to_stdin::reopen).
+    // Ends and replaces the standard-input pipe (operation_write_to_stdin).
+    void end_input() { in_.end_input(); }
     bool reopen() { return in_.reopen(); }
 
 private:

@@ -28,29 +28,56 @@ bool busy()
     return host && host->busy();
 }
 
-// The next byte of standard input, EOF at its end. Read from the pipe's handle,
-// not through the runtime's stream: a read waiting there holds the stream's lock,
-// and re-pointing standard input (a capture, a script's fresh pipe) must never
-// wait for this thread. Never reads past the end of the first line waiting: the
-// lines after it belong to whoever reads next, such as a script that line starts.
-int read_input_byte()
-{
-    static unsigned char buffer[256];
-    static DWORD size = 0, next = 0;
-    if (next < size) return buffer[next++];
-    HANDLE input = reinterpret_cast<HANDLE>(_get_osfhandle(0));
-    if (input == INVALID_HANDLE_VALUE || !input) return EOF;
-    DWORD want = 1, peeked = 0;
-    if (PeekNamedPipe(input, buffer, sizeof buffer, &peeked, nullptr, nullptr) && peeked > 0) {
-        const void* end = std::memchr(buffer, '\n', peeked);
-        want = end ? static_cast<DWORD>(static_cast<const unsigned char*>(end) - buffer) + 1 : peeked;
+// Standard input as the console reads it, one byte at a time, EOF at its end.
+// Read from a pipe handle, not through the runtime's stream: a read waiting there
+// holds the stream's lock, and re-pointing standard input (a capture, a script's
+// fresh pipe) must never wait for this thread. The handle is the console's own
+// duplicate, taken from the descriptor by the runtime under the descriptor's lock:
+// standard input replaced meanwhile closes its handle, whose value the system may
+// soon give to something else, but never this one. Never reads past the end of
+// the first line waiting: the lines after it belong to whoever reads next, such as
+// a script that line starts.
+class input_reader {
+public:
+    ~input_reader() { release(); }
+
+    int next()
+    {
+        if (next_ < size_) return buffer_[next_++];
+        if (fd_ < 0) fd_ = _dup(0);
+        HANDLE input = fd_ >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd_)) : INVALID_HANDLE_VALUE;
+        if (input == INVALID_HANDLE_VALUE || !input) {
+            release();
+            return EOF;
+        }
+        DWORD want = 1, peeked = 0;
+        if (PeekNamedPipe(input, buffer_, sizeof buffer_, &peeked, nullptr, nullptr) && peeked > 0) {
+            const void* end = std::memchr(buffer_, '\n', peeked);
+            want = end ? static_cast<DWORD>(static_cast<const unsigned char*>(end) - buffer_) + 1 : peeked;
+        }
+        DWORD got = 0;
+        if (!ReadFile(input, buffer_, want, &got, nullptr) || got == 0) {
+            // The end of this pipe: the next read takes standard input anew.
+            release();
+            return EOF;
+        }
+        size_ = got;
+        next_ = 1;
+        return buffer_[0];
     }
-    DWORD got = 0;
-    if (!ReadFile(input, buffer, want, &got, nullptr) || got == 0) return EOF;
-    size = got;
-    next = 1;
-    return buffer[0];
-}
+
+private:
+    void release()
+    {
+        if (fd_ >= 0) _close(fd_);
+        fd_ = -1;
+        size_ = next_ = 0;
+    }
+
+    int fd_ = -1;
+    unsigned char buffer_[256];
+    DWORD size_ = 0, next_ = 0;
+};
 
 // Waits while a script owns standard input; false when the thread is to stop.
 bool wait_while_busy(thread::easy_thread* thread, bool& waited)
@@ -70,13 +97,14 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
     if (!thread) return -1;
     std::string buffer;
     console_line_editor editor;
+    input_reader input;
     for (;;) {
         bool waited = false;
         if (!wait_while_busy(thread, waited)) return 0;
         print(std::string(console_prompt) + buffer);
         console_read_result r = console_read_more;
         while (r == console_read_more) {
-            int c = read_input_byte();
+            int c = input.next();
             if (c == EOF) {
                 // Standard input was replaced (a script started or stopped): read
                 // on from the new pipe, once the script is done with it.

@@ -32,11 +32,15 @@ CLuaWnd::~CLuaWnd()
 void CLuaWnd::EndRun(bool closing)
 {
     if (!m_worker.is_running()) return;
-    // The stop request first, then a fresh standard input, so that a script
-    // waiting in a read gets end of input and can see the request; then the wait.
+    // The stop request first, then the end of the script's input, so that a
+    // script waiting in a read gets end of input and can see the request; then
+    // the wait. Standard input is handed on only once the script has ended: a
+    // read it was in the middle of (a number's reader gives back the byte after
+    // the number) can no longer take or leave anything behind.
     m_worker.interrupt();
-    m_stdio.reopen();
+    m_stdio.end_input();
     m_worker.stop_serving(closing);
+    m_stdio.reopen();
 }
 
 void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
@@ -69,7 +73,11 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
 {
     // The end of an earlier run, already stopped and joined, changes nothing.
     if (static_cast<unsigned>(run) != m_run) return 0;
+    // A run that ended by itself: the lines its reads took in and left unread go
+    // on to whoever reads next (a stopped run handed them on already).
+    bool ended_here = m_worker.is_running();
     m_worker.join();
+    if (ended_here) m_stdio.reopen();
     m_busy = false;
     m_run = 0;
     if (m_print_end) std::printf("script end.\n");

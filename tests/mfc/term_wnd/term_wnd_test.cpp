@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "classlib/cmd_ui.h"
 #include "classlib/test_host.h"
 #include "misc/win32_util.h"
 #include "script/console_line.h"
+#include "script/script_binding.h"
+#include "script/script_run.h"
 #include "test_support.h"
 
 using namespace tarno::mfc::term_wnd;
@@ -71,6 +75,35 @@ bool wait_for(F done)
     }
     return done();
 }
+
+// Puts text on the clipboard and pastes it into the console in one piece, so that
+// one read of standard input gets all of it.
+void paste_into(CTermWnd& console, const std::string& text)
+{
+    ASSERT_TRUE(OpenClipboard(console));
+    EmptyClipboard();
+    CloseClipboard();
+    ASSERT_TRUE(tarno::misc::clipboard_set_text(console, text.c_str()));
+    console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
+}
+
+// probe.hold_byte() reads like the runtime's number reader, which takes the byte
+// after a number and gives it back in calls of their own, the stream's lock free
+// in between: it takes one byte and gives it back only after a stop was asked and
+// the stopping thread had plenty of time to hand standard input on.
+std::atomic<int> g_held_byte{-1};
+
+int probe_hold_byte(lua_State*)
+{
+    int c = std::getc(stdin);
+    g_held_byte = c;
+    for (int i = 0; i < 3000 && !tarno::script::script_stop_requested(); ++i) Sleep(10);
+    Sleep(500);
+    if (c != EOF) std::ungetc(c, stdin);
+    return 0;
+}
+
+const luaL_Reg probe_functions[] = {{"hold_byte", probe_hold_byte}, {nullptr, nullptr}};
 
 } // namespace
 
@@ -245,19 +278,13 @@ TEST(LuaWnd, LinesTypedAheadGoToWhoeverReadsNext)
     {
         CLuaWndEx console;
         console.SetScriptRequest(&request);
+        request.modules.push_back({"probe", probe_functions});
         ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
         auto screen = [&] { return screen_text(console); };
         auto shows = [&](const char* text) {
             return wait_for([&] { return screen().find(text) != std::string::npos; });
         };
-        // Pasted in one piece, so that one read of standard input gets all of it.
-        auto paste = [&](const std::string& text) {
-            ASSERT_TRUE(OpenClipboard(console));
-            EmptyClipboard();
-            CloseClipboard();
-            ASSERT_TRUE(tarno::misc::clipboard_set_text(console, text.c_str()));
-            console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
-        };
+        auto paste = [&](const std::string& text) { paste_into(console, text); };
         ASSERT_TRUE(wait_for([&] { return screen().rfind(">", 0) == 0; })) << screen();
 
         // A command and the line for the script it starts: the line goes to the script.
@@ -274,7 +301,36 @@ TEST(LuaWnd, LinesTypedAheadGoToWhoeverReadsNext)
         console.SendMessage(WM_COMMAND, ID_LUA_STOP);
         EXPECT_TRUE(shows("cmd are:")) << screen();
 
-        // Nothing of it is left over for the next script: it reads what comes next.
+        // Stopped between taking a byte and giving it back: the byte still comes
+        // first, in front of the rest of its line.
+        console.Clear();
+        g_held_byte = -1;
+        paste("exe probe.hold_byte() while true do end\r\n");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        paste("help\r\n");
+        ASSERT_TRUE(wait_for([&] { return g_held_byte == 'h'; }));
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_TRUE(shows("cmd are:")) << screen();
+        EXPECT_EQ(screen().find("elp:"), std::string::npos) << screen();
+
+        // A script ends by itself: the line its read took in with its own goes to the console.
+        console.Clear();
+        paste("exe print('4:' .. io.read())\r\nfourth\r\nhelp\r\n");
+        EXPECT_TRUE(shows("4:fourth")) << screen();
+        EXPECT_TRUE(shows("cmd are:")) << screen();
+        EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
+
+        // A number's reader gives back the byte after the number; stopped, the rest
+        // of the line goes to the console whole.
+        console.Clear();
+        paste("exe print('5:' .. io.read('*n')) while true do end\r\n");
+        ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
+        paste("12help\r\n");
+        EXPECT_TRUE(shows("5:12")) << screen();
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_TRUE(shows("cmd are:")) << screen();
+
+        // Nothing of any of it is left over for the next script: it reads what comes next.
         console.Clear();
         paste("exe print('3:' .. io.read())\r\nthird\r\n");
         EXPECT_TRUE(shows("3:third")) << screen();
