@@ -148,6 +148,13 @@ void take_stream_buffer(FILE* stream, std::string& out)
     stream->_ptr = stream->_base;
 }
 
+// Whether the stream holds bytes its reader has not used. The caller holds the
+// stream's lock.
+bool stream_holds_unread(FILE* stream)
+{
+    return stream->_cnt > 0 && stream->_ptr;
+}
+
 // Everything left in a pipe whose write end is closed (never waits: without a
 // writer a read returns at once). Each pass takes all that waits in one read, so
 // another reader of the pipe can only have had bytes from before them.
@@ -313,6 +320,21 @@ bool operation_write_to_stdin::reopen()
     waiting_.insert(0, carried);
     push_locked();
     return true;
+}
+
+bool operation_write_to_stdin::hand_on_unread()
+{
+    {
+        thread::critical_section::lock hold(lock_);
+        if (fd_ < 0)
+            return false;
+        stream_lock().lock(stdin);
+        bool unread = stream_holds_unread(stdin);
+        stream_lock().unlock(stdin);
+        if (!unread)
+            return false;
+    }
+    return reopen();
 }
 
 size_t operation_write_to_stdin::write(const void* bytes, size_t length)

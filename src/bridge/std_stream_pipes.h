@@ -66,6 +66,10 @@ public:
     // bytes still waiting here. Never waits for the pump; waits for a reader of the
     // stream only until that read has seen the end of the old pipe.
     bool reopen();
+    // After the stream's reader has ended: when the stream holds bytes it took in
+    // and did not use, replaces the pipe so that they go on to whoever reads the
+    // pipe next; otherwise changes nothing (false).
+    bool hand_on_unread();
 
 private:
     bool open_locked();
@@ -102,6 +106,7 @@ public:
     // Ends and replaces the standard-input pipe (operation_write_to_stdin).
     void end_input() { in_.end_input(); }
     bool reopen() { return in_.reopen(); }
+    bool hand_on_unread() { return in_.hand_on_unread(); }
 
 private:
     operation_write_to_stdin in_;

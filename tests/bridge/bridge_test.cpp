@@ -345,3 +345,50 @@ TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
         EXPECT_EQ(expected, s.got) << through_stream;
     }
 }
+
+TEST(Bridge, StreamsReplacedWhileReadKeepInputAndOutputApart)
+{
+    // Standard output's pipe is read without pause (besides the pump, a reader
+    // that never sleeps) while this thread closes and opens the streams over and
+    // over, typing a line into each fresh standard input. A read through a handle
+    // closed meanwhile, whose value the system hands out again for the new pipes,
+    // would take the typed line for output.
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    struct reader_state {
+        operation_stdio* stdio;
+        std::atomic<bool> done{false};
+        std::string got;
+    } s;
+    s.stdio = &capture.stdio();
+    easy_thread reader(
+        [](easy_thread::argument* a) {
+            auto* s = static_cast<reader_state*>(a->user);
+            char buffer[4096];
+            while (!s->done)
+                s->got.append(buffer, s->stdio->read(buffer, sizeof buffer));
+            return 0;
+        },
+        &s);
+    DWORD start = GetTickCount();
+    int cycles = 0;
+    for (; cycles < 500 && GetTickCount() - start < 20000; ++cycles) {
+        capture.stdio().close();
+        ASSERT_TRUE(capture.stdio().open());
+        EXPECT_EQ(6u, capture.stdio().write("typed\n", 6));
+        printf("%d\n", cycles);
+    }
+    s.done = true;
+    reader.join();
+    // The streams still work after it: the last line arrives.
+    printf("end\n");
+    std::string shown;
+    for (int i = 0; i < 500 && shown.find("end\n") == std::string::npos; ++i) {
+        Sleep(10);
+        shown += pop_all(capture.window_side());
+    }
+    shown += capture.finish();
+    EXPECT_NE(shown.find("end\n"), std::string::npos) << cycles;
+    EXPECT_EQ(shown.find("typed"), std::string::npos);
+    EXPECT_EQ(s.got.find("typed"), std::string::npos) << cycles;
+}

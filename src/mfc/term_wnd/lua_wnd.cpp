@@ -77,7 +77,7 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
     // on to whoever reads next (a stopped run handed them on already).
     bool ended_here = m_worker.is_running();
     m_worker.join();
-    if (ended_here) m_stdio.reopen();
+    if (ended_here) m_stdio.hand_on_unread();
     m_busy = false;
     m_run = 0;
     if (m_print_end) std::printf("script end.\n");
