@@ -3,10 +3,12 @@
 #include "mfc/term_wnd/term_wnd_resource.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "classlib/cmd_ui.h"
 #include "classlib/test_host.h"
@@ -104,6 +106,46 @@ int probe_hold_byte(lua_State*)
 }
 
 const luaL_Reg probe_functions[] = {{"hold_byte", probe_hold_byte}, {nullptr, nullptr}};
+
+// A command console in a test host, over its own request; makes the window and
+// waits for the prompt. The history the console added to is cleared at the end.
+struct test_console {
+    tarno::script::script_request request;
+    CTestHost host;
+    CLuaWndEx console;
+
+    explicit test_console(const tarno::script::script_module* extra = nullptr)
+    {
+        console.SetScriptRequest(&request);
+        if (extra) request.modules.push_back(*extra);
+    }
+    ~test_console()
+    {
+        if (console.GetSafeHwnd()) console.DestroyWindow();
+        tarno::script::console_history_clear();
+    }
+    bool create()
+    {
+        return host.CreateHost(640, 300) &&
+               console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1) &&
+               wait_for([&] { return screen_text(console).rfind(">", 0) == 0; });
+    }
+};
+
+// The processes this process started from the named program (still running).
+std::vector<DWORD> children_named(const char* exe)
+{
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == GetCurrentProcessId() && lstrcmpiA(entry.szExeFile, exe) == 0)
+            ids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
 
 } // namespace
 
@@ -210,23 +252,20 @@ TEST(TermWnd, ReplacesTheDialogItem)
 
 TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
 {
-    tarno::script::script_request request;
-    CTestHost host;
-    ASSERT_TRUE(host.CreateHost(640, 300));
+    test_console t;
     {
-        CLuaWndEx console;
-        console.SetScriptRequest(&request);
+        CLuaWndEx& console = t.console;
+        tarno::script::script_request& request = t.request;
         std::string modules;
         for (const auto& m : request.modules) modules += std::string(m.name) + " ";
         EXPECT_EQ(modules, "eui icmp sci tcp udp wui ");
         request.script_path = "keep.lua";
-        ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
+        // Made when the prompt shows (its blank is trailing, so not in the row's text).
+        ASSERT_TRUE(t.create()) << screen_text(console);
         auto screen = [&] { return screen_text(console); };
         auto type = [&](const std::string& text) {
             for (char c : text) console.SendMessage(WM_CHAR, static_cast<unsigned char>(c));
         };
-        // The prompt (its blank is trailing, so not in the row's text).
-        ASSERT_TRUE(wait_for([&] { return screen().rfind(">", 0) == 0; })) << screen();
         type("calc 1 + 2\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("= 0x3(H) 3(D) 03(O)") != std::string::npos; })) << screen();
         type("exe print(6*7)\r");
@@ -267,25 +306,20 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         EXPECT_LT(GetTickCount() - t0, 2000u);
         console.DestroyWindow();
     }
-    tarno::script::console_history_clear();
 }
 
 TEST(LuaWnd, LinesTypedAheadGoToWhoeverReadsNext)
 {
-    tarno::script::script_request request;
-    CTestHost host;
-    ASSERT_TRUE(host.CreateHost(640, 300));
+    const tarno::script::script_module probe{"probe", probe_functions};
+    test_console t(&probe);
     {
-        CLuaWndEx console;
-        console.SetScriptRequest(&request);
-        request.modules.push_back({"probe", probe_functions});
-        ASSERT_TRUE(console.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 640, 300), &host, 1));
+        CLuaWndEx& console = t.console;
+        ASSERT_TRUE(t.create()) << screen_text(console);
         auto screen = [&] { return screen_text(console); };
         auto shows = [&](const char* text) {
             return wait_for([&] { return screen().find(text) != std::string::npos; });
         };
         auto paste = [&](const std::string& text) { paste_into(console, text); };
-        ASSERT_TRUE(wait_for([&] { return screen().rfind(">", 0) == 0; })) << screen();
 
         // A command and the line for the script it starts: the line goes to the script.
         paste("exe print('1:' .. io.read())\r\nfirst\r\n");
@@ -337,5 +371,27 @@ TEST(LuaWnd, LinesTypedAheadGoToWhoeverReadsNext)
         EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
         console.DestroyWindow();
     }
-    tarno::script::console_history_clear();
+}
+
+TEST(LuaWnd, ClosingFinishesWhileAConsoleCommandRunsOn)
+{
+    test_console t;
+    {
+        CLuaWndEx& console = t.console;
+        ASSERT_TRUE(t.create()) << screen_text(console);
+        // An external command that prints and then waits a minute.
+        std::string line = "! \"" + testing_support::program_folder() + "\\print_bytes.exe\" 100 - 60000\r";
+        for (char c : line) console.SendMessage(WM_CHAR, static_cast<unsigned char>(c));
+        ASSERT_TRUE(wait_for([] { return !children_named("print_bytes.exe").empty(); }));
+        // Closing gives the command up (it runs on by itself) and ends the console.
+        console.DestroyWindow();
+        EXPECT_FALSE(console.ConsoleRunning());
+    }
+    for (DWORD id : children_named("print_bytes.exe")) {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id);
+        if (process) {
+            TerminateProcess(process, 0);
+            CloseHandle(process);
+        }
+    }
 }
