@@ -122,6 +122,7 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
     pending_size_ = 0;
     overlong_ = false;
     reader_ = &choose_hex_reader();
+    capacity_ = data.GetCapacity();
     // The longest record's pairs, and the vector decoder's overrun.
     if (decoded_.size() < longest_line_ / 2 + 16)
         decoded_.resize(longest_line_ / 2 + 16);
@@ -267,12 +268,35 @@ size_t CRomData::parse_lines(const char* begin, const char* end, bool final, xda
             result = rom_load_bad_line;
             break;
         }
-        if (data_length_ > 0)
-            store_record(data, mask, result);
+        if (data_length_ > 0) {
+            // Mostly the record continues the bytes gathered for the end of the data.
+            const uint32_t a = address_, last = a + data_length_ - 1;
+            if (pending_size_ && a - pending_start_ == pending_size_ && !address_wrapped_ && last >= a &&
+                last < capacity_ && pending_size_ + data_length_ <= pending_limit) {
+                append_pending(decoded_.data() + record_first_, data_length_);
+                extend_ranges(a, last);
+            } else {
+                store_record(data, mask, result);
+            }
+        }
         FreeRecord();
         p = line_end;
     }
     return static_cast<size_t>(p - begin);
+}
+
+void CRomData::extend_ranges(uint32_t first, uint32_t last)
+{
+    // Records mostly follow each other: extend the newest range instead of adding one.
+    if (!ranges_.empty()) {
+        rom_range& back = ranges_.back();
+        if (first >= back.first && (back.last == UINT32_MAX || first <= back.last + 1)) {
+            if (last > back.last)
+                back.last = last;
+            return;
+        }
+    }
+    ranges_.push_back({first, last});
 }
 
 void CRomData::append_pending(const unsigned char* bytes, uint32_t n)
@@ -297,25 +321,14 @@ void CRomData::flush_pending(xdata::XDtEdit& data)
 
 void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
 {
-    const uint32_t capacity = data.GetCapacity();
+    const uint32_t capacity = capacity_;
     const uint32_t a = address_;
     const uint32_t n = data_length_;
     const uint32_t last = a + n - 1;
     const unsigned char* bytes = decoded_.data() + record_first_;
     const bool wraps = address_wrapped_ || last < a; // the range would pass 0xFFFFFFFF
 
-    auto add_range = [this](uint32_t first, uint32_t last_position) {
-        // Records mostly follow each other: extend the newest range instead of adding one.
-        if (!ranges_.empty()) {
-            rom_range& back = ranges_.back();
-            if (first >= back.first && (back.last == UINT32_MAX || first <= back.last + 1)) {
-                if (last_position > back.last)
-                    back.last = last_position;
-                return;
-            }
-        }
-        ranges_.push_back({first, last_position});
-    };
+    auto add_range = [this](uint32_t first, uint32_t last_position) { extend_ranges(first, last_position); };
 
     if (!wraps && last < capacity) {
         // A record that continues the bytes gathered for the end of the data joins

@@ -181,6 +181,8 @@ private:
     // Parses the line from p to line_end where it lies.
     int parse_in_place(const char* p, const char* line_end);
     void store_record(xdata::XDtEdit& data, bool mask, int& result);
+    // Adds first..last to the ranges, joining the newest when they touch.
+    void extend_ranges(uint32_t first, uint32_t last);
     void append_pending(const unsigned char* bytes, uint32_t n);
     // Appends the run of record bytes gathered for the end of the data.
     void flush_pending(xdata::XDtEdit& data);
@@ -205,6 +207,7 @@ private:
     uint32_t pending_start_ = 0;
     const size_t longest_line_;
     bool overlong_ = false; // skipping the rest of an accepted overlong line
+    uint32_t capacity_ = 0; // of the data being loaded
     size_t read_size_ = 0;
 };
 
