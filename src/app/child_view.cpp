@@ -710,6 +710,12 @@ void CChildView::Unlink()
     }
 }
 
+void CChildView::RecordJump()
+{
+    if (m_jump_history.empty() || m_jump_history.back() != m_last_position)
+        m_jump_history.push_back(m_last_position);
+}
+
 LRESULT CChildView::OnViewJump(WPARAM wp, LPARAM lp)
 {
     unsigned target = static_cast<unsigned>(lp);

@@ -111,6 +111,8 @@ public:
 
     // --- what the frame keeps for the view
     std::vector<unsigned> m_jump_history;
+    // After a find or jump: the position jumped from joins the history (once).
+    void RecordJump();
 
     // --- dialogs and questions (tests answer them instead of a user)
     std::unique_ptr<dovra::file_prompt> m_prompt;

@@ -162,13 +162,9 @@ void CMainFrame::OnViewNotify(NMHDR* header)
     using namespace tarno::mfc::dovra_wnd;
     switch (header->code) {
     case HVN_FOUND:
-    case HVN_JUMPED: {
-        std::vector<unsigned>& history = m_wndView.m_jump_history;
-        unsigned from = m_wndView.m_last_position;
-        if (history.empty() || history.back() != from)
-            history.push_back(from);
+    case HVN_JUMPED:
+        m_wndView.RecordJump();
         break;
-    }
     case HVN_NOT_FOUND:
         m_wndView.m_prompt->show_message(IDS_NOT_FOUND);
         break;

@@ -359,14 +359,10 @@ void CMainFrame::OnViewNotify(NMHDR* header, LRESULT* result)
     *result = TRUE;
     switch (header->code) {
     case HVN_FOUND:
-    case HVN_JUMPED: {
-        std::vector<unsigned>& history = m_wndView.m_jump_history;
-        unsigned from = m_wndView.m_last_position;
-        if (history.empty() || history.back() != from)
-            history.push_back(from);
+    case HVN_JUMPED:
+        m_wndView.RecordJump();
         UpdateStructPane(true, false);
         break;
-    }
     case HVN_NOT_FOUND:
         m_wndView.m_prompt->show_message(IDS_NOT_FOUND);
         break;

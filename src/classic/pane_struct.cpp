@@ -249,10 +249,7 @@ void CPaneStruct::OnAnalyzeCursor()
 
 void CPaneStruct::OnCopy()
 {
-    std::string text;
-    if (!m_struct_view.definitions().empty())
-        text = struct_copy_text(m_struct_view.definitions().front());
-    tarno::misc::clipboard_set_text(m_hWnd, text.c_str());
+    tarno::misc::clipboard_set_text(m_hWnd, struct_copy_text(m_struct_view.definitions()).c_str());
 }
 
 // ---------------------------------------------------------------- struct view

@@ -235,6 +235,21 @@ const char* CRomData::skip_overlong_line(const char* p, const char* end, xdata::
     return p;
 }
 
+inline void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
+{
+    // Mostly the record continues the bytes gathered for the end of the data: it
+    // joins them, and the data is reached only when that run ends.
+    const uint32_t a = address_, last = a + data_length_ - 1;
+    if (pending_size_ && a - pending_start_ == pending_size_ && !address_wrapped_ && last >= a && last < capacity_) {
+        append_pending(decoded_.data() + record_first_, data_length_);
+        extend_ranges(a, last);
+        if (pending_size_ >= pending_limit)
+            flush_pending(data);
+        return;
+    }
+    store_record_apart(data, mask, result);
+}
+
 size_t CRomData::parse_lines(const char* begin, const char* end, bool final, xdata::XDtEdit& data, bool mask,
                              int& result)
 {
@@ -268,17 +283,8 @@ size_t CRomData::parse_lines(const char* begin, const char* end, bool final, xda
             result = rom_load_bad_line;
             break;
         }
-        if (data_length_ > 0) {
-            // Mostly the record continues the bytes gathered for the end of the data.
-            const uint32_t a = address_, last = a + data_length_ - 1;
-            if (pending_size_ && a - pending_start_ == pending_size_ && !address_wrapped_ && last >= a &&
-                last < capacity_ && pending_size_ + data_length_ <= pending_limit) {
-                append_pending(decoded_.data() + record_first_, data_length_);
-                extend_ranges(a, last);
-            } else {
-                store_record(data, mask, result);
-            }
-        }
+        if (data_length_ > 0)
+            store_record(data, mask, result);
         FreeRecord();
         p = line_end;
     }
@@ -319,7 +325,7 @@ void CRomData::flush_pending(xdata::XDtEdit& data)
     pending_size_ = 0;
 }
 
-void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
+void CRomData::store_record_apart(xdata::XDtEdit& data, bool mask, int& result)
 {
     const uint32_t capacity = capacity_;
     const uint32_t a = address_;
@@ -331,15 +337,6 @@ void CRomData::store_record(xdata::XDtEdit& data, bool mask, int& result)
     auto add_range = [this](uint32_t first, uint32_t last_position) { extend_ranges(first, last_position); };
 
     if (!wraps && last < capacity) {
-        // A record that continues the bytes gathered for the end of the data joins
-        // them; the data is reached only when that run ends.
-        if (pending_size_ && a - pending_start_ == pending_size_) {
-            append_pending(bytes, n);
-            add_range(a, last);
-            if (pending_size_ >= pending_limit)
-                flush_pending(data);
-            return;
-        }
         flush_pending(data);
         // The result equals replacing the range a..last, without moving the tail:
         // bytes inside the used size are overwritten in place, the rest is appended

@@ -180,7 +180,10 @@ private:
                        int& result);
     // Parses the line from p to line_end where it lies.
     int parse_in_place(const char* p, const char* line_end);
+    // Stores the record parsed last (data_length_ > 0) at its address.
     void store_record(xdata::XDtEdit& data, bool mask, int& result);
+    // A record that does not continue the bytes gathered for the end of the data.
+    void store_record_apart(xdata::XDtEdit& data, bool mask, int& result);
     // Adds first..last to the ranges, joining the newest when they touch.
     void extend_ranges(uint32_t first, uint32_t last);
     void append_pending(const unsigned char* bytes, uint32_t n);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "test_support.h"
+
 inline std::string sjis(const char* utf8)
 {
     int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
@@ -24,16 +26,4 @@ inline std::string load_string(unsigned id)
     return buffer;
 }
 
-// The clipboard's CF_TEXT, empty when there is none.
-inline std::string clipboard_text(HWND owner)
-{
-    std::string text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(block));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-}
+using testing_support::clipboard_text;

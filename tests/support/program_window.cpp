@@ -123,17 +123,7 @@ std::string terminal_text(HWND dialog, int id)
     CloseClipboard();
     SendMessageA(terminal, WM_COMMAND, select_all, 0);
     SendMessageA(terminal, WM_COMMAND, copy, 0);
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "<clipboard busy>";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-            text = p;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
+    return clipboard_text();
 }
 
 void press_in(HWND dialog, int id)

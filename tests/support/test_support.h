@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct HWND__;
+
 namespace testing_support {
 
 // A fresh folder under the system temporary folder, removed with its files when
@@ -30,5 +32,8 @@ std::string program_folder();
 
 // Runs posted and sent messages of this thread until none are left.
 void pump_messages();
+
+// The clipboard's CF_TEXT, empty when there is none or the clipboard is busy.
+std::string clipboard_text(HWND__* owner = nullptr);
 
 } // namespace testing_support

@@ -136,10 +136,11 @@ static void append_copy_text(const struct_definition& definition, std::string& t
     }
 }
 
-std::string struct_copy_text(const struct_definition& definition)
+std::string struct_copy_text(const std::vector<struct_definition>& shown)
 {
     std::string text;
-    append_copy_text(definition, text);
+    if (!shown.empty())
+        append_copy_text(shown.front(), text);
     return text;
 }
 

@@ -61,8 +61,9 @@ offset_range member_range(unsigned offset, unsigned used, const std::string& mem
 bool member_write_block(const struct_instance& instance, const tarno::misc::struct_member& member,
                         unsigned offset, std::vector<unsigned char>& bytes, unsigned& at);
 
-// The members as text, one line per plain member (its five columns, tab-separated),
-// nested definitions flattened in order.
-std::string struct_copy_text(const tarno::misc::struct_definition& definition);
+// The members of the first shown definition as text, one line per plain member
+// (its five columns, tab-separated), nested definitions flattened in order; empty
+// when none is shown.
+std::string struct_copy_text(const std::vector<tarno::misc::struct_definition>& shown);
 
 } // namespace dovra

@@ -16,19 +16,7 @@ using namespace tarno::mfc::dovra_wnd;
 
 namespace {
 
-std::string clipboard_text()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr)) return "<not opened>";
-    if (HANDLE h = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-            text = p;
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
+using testing_support::clipboard_text;
 
 void set_clipboard(const char* text)
 {
