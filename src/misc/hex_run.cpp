@@ -21,11 +21,6 @@ const char hex_digit_pairs[513] =
     "E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEF"
     "F0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF";
 
-char* put_hex_run_portable(char* q, const unsigned char* bytes, size_t n, unsigned& sum)
-{
-    return put_hex_run(q, bytes, n, sum);
-}
-
 char* put_record(char* q, const record_shape& shape, uint32_t address, const unsigned char* bytes, size_t n)
 {
     unsigned char head[6];

@@ -1,6 +1,6 @@
-// Writing runs of bytes as upper-case hex digit pairs, the inner loop of the
-// S-record and Intel HEX writers: 16 bytes per step with SSE2 where the processor
-// allows, one at a time otherwise.
+// Writing bytes as upper-case hex digit pairs, and whole S-record and Intel HEX
+// data records: runs of 16-byte lines with SSE2 where the processor allows, one
+// byte at a time otherwise.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +13,6 @@ extern const char hex_digit_pairs[513];
 
 // Writes the digit pairs of n bytes at q, adds the bytes to sum and returns the
 // position after the digits.
-typedef char* (*hex_run_writer)(char* q, const unsigned char* bytes, size_t n, unsigned& sum);
-
-// The fastest writer the processor allows now; choose once per file.
-hex_run_writer choose_hex_run_writer();
-
-// The portable writer.
 inline char* put_hex_run(char* q, const unsigned char* bytes, size_t n, unsigned& sum)
 {
     for (size_t i = 0; i < n; ++i) {
@@ -29,7 +23,6 @@ inline char* put_hex_run(char* q, const unsigned char* bytes, size_t n, unsigned
     }
     return q + 2 * n;
 }
-char* put_hex_run_portable(char* q, const unsigned char* bytes, size_t n, unsigned& sum);
 
 // How a format writes a data record: its first characters, then as digit pairs
 // the count, the address, a zero record type where the format has one, the data
