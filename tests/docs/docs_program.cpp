@@ -1,0 +1,48 @@
+#include "docs_program.h"
+
+#include "program_window.h"
+
+#include <gtest/gtest.h>
+
+namespace manual {
+
+HWND start_editing(const std::string& arguments, int questions, HWND& frame, PROCESS_INFORMATION& process)
+{
+    frame = testing_support::start_program_frame("dovra2.exe", arguments, process);
+    if (!frame) {
+        ADD_FAILURE() << "dovra2 showed no window";
+        return nullptr;
+    }
+    for (int i = 0; i < questions; ++i) {
+        HWND question = testing_support::wait_dialog(process.dwProcessId);
+        if (!question) {
+            ADD_FAILURE() << "question " << i + 1 << " did not come";
+            return nullptr;
+        }
+        testing_support::press_in(question, IDNO);
+        EXPECT_TRUE(testing_support::wait_closed(question));
+    }
+    HWND view = nullptr;
+    for (int i = 0; i < 200 && !view; ++i) {
+        Sleep(50);
+        view = testing_support::view_in(frame);
+    }
+    EXPECT_NE(view, nullptr);
+    return view;
+}
+
+void close_or_end(HWND frame, PROCESS_INFORMATION& process)
+{
+    if (frame)
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (process.hProcess && WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "dovra2 did not close";
+        TerminateProcess(process.hProcess, 1);
+    }
+    if (process.hThread)
+        CloseHandle(process.hThread);
+    if (process.hProcess)
+        CloseHandle(process.hProcess);
+}
+
+} // namespace manual
