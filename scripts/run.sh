@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts dovra2 (or, with --dovra first, the older dovra) under
-# Wine, with any file given.
+# Wine, with the options and files given.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$top/scripts/setup.sh"
@@ -10,8 +10,18 @@ if [ "${1:-}" = "--dovra" ]; then
   shift
 fi
 configure_and_build --target "$program"
+# Options pass as they are (-size takes a number); files and the -ini path become
+# Windows paths.
 files=()
-for f in "$@"; do files+=("$(winepath -w "$(readlink -f "$f")" 2>/dev/null || echo "$f")"); done
+prev=
+for f in "$@"; do
+  if [ "$prev" = -size ] || { [ "${f#-}" != "$f" ] && [ "$prev" != -ini ]; }; then
+    files+=("$f")
+  else
+    files+=("$(winepath -w "$(readlink -f -- "$f")" 2>/dev/null || echo "$f")")
+  fi
+  prev=$f
+done
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$build/bin/$program.exe" "${files[@]}"
 else
