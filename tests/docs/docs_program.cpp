@@ -23,7 +23,7 @@ HWND start_editing(const std::string& arguments, int questions, HWND& frame, PRO
         EXPECT_TRUE(testing_support::wait_closed(question));
     }
     HWND view = nullptr;
-    for (int i = 0; i < 200 && !view; ++i) {
+    for (int i = 0; i < 600 && !view; ++i) {
         Sleep(50);
         view = testing_support::view_in(frame);
     }

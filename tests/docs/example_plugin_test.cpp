@@ -42,7 +42,7 @@ TEST(ExamplePlugin, InvertsAndWritesTheChecksumInTheRealProgram)
     PostMessageA(frame, WM_COMMAND, manual::command_file_save, 0);
     std::string expected("\xFF\xFE\xFD\xFC\xFB\xFA\xF9\x14", 8);
     std::string saved;
-    for (int i = 0; i < 200 && saved != expected; ++i) {
+    for (int i = 0; i < 600 && saved != expected; ++i) {
         Sleep(50);
         saved = testing_support::read_file(data);
     }

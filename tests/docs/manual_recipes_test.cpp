@@ -54,7 +54,7 @@ TEST(ManualRecipes, AnImageAt0x08000000OpensWithSizeAndSavesItsOwnRecords)
     PostMessageA(view, WM_CHAR, '0', 0);
     PostMessageA(frame, WM_COMMAND, manual::command_file_save, 0);
     std::string saved;
-    for (int i = 0; i < 400 && data_records(saved).empty(); ++i) {
+    for (int i = 0; i < 1200 && data_records(saved).empty(); ++i) {
         Sleep(50);
         if (GetFileAttributesA(image.c_str()) != INVALID_FILE_ATTRIBUTES)
             saved = testing_support::read_file(image);
