@@ -107,6 +107,8 @@ public:
     // with the cursor on its first byte; an empty range switches its part off.
     void ShowStructMember(unsigned struct_first, unsigned struct_last, unsigned member_first,
                           unsigned member_last);
+    // Switches the struct highlight off and redraws; the selection and the cursor stay.
+    void HideStructHighlight();
     const tarno::mfc::dovra_wnd::highlight_range& StructHighlight() const { return m_struct_highlight; }
 
     // --- what the frame keeps for the view

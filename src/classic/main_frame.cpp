@@ -256,7 +256,7 @@ void CMainFrame::UpdateStructPane(bool follow_cursor, bool report_member)
                                       report_member);
         return;
     }
-    m_wndView.ShowStructMember(1, 0, 1, 0);
+    m_wndView.HideStructHighlight();
 }
 
 void CMainFrame::RefreshPalette()

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -282,6 +283,55 @@ TEST_F(DovraFrameTest, RemovingTheLastStructClearsItsHighlightAndLeavesCursorAnd
     EXPECT_FALSE(view.StructHighlight().shown);
     EXPECT_FALSE(view.m_selection.shown);
     EXPECT_EQ(view.GetCursorPos(), 0x30u);
+}
+
+TEST_F(DovraFrameTest, WithoutTheStructPaneFindsJumpsAndChangesKeepTheSelection)
+{
+    std::string data = dir.file("data.bin");
+    std::string bytes(0x400, '\x11');
+    bytes.replace(0x200, 2, "AB");
+    testing_support::write_file(data, bytes);
+    open(data);
+    CChildView& view = frame->m_wndView;
+    auto enter = [&](const char* line) {
+        frame->m_wndCalcBar.Edit().SetWindowText(line);
+        frame->m_wndCalcBar.Edit().SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+        app.PumpWaitingMessages();
+    };
+    auto data_changed = [&] {
+        NMHDR header = {view.m_hWnd, 99, tarno::mfc::dovra_wnd::HVN_DATA_CHANGED};
+        frame->m_wndSplit.SendMessage(WM_NOTIFY, 99, reinterpret_cast<LPARAM>(&header));
+    };
+    struct {
+        UINT pane; // 0: the start-up's no second pane
+        const char* action; // a bar line, or "" for a data change
+        unsigned first, last; // selected afterwards
+    } rows[] = {
+        {0, "# 41 42", 0x200, 0x201},  {0, "j 100", 0x10, 0x13}, {0, "", 0x10, 0x13},
+        {ID_PANE_PALETTE, "fs AB", 0x200, 0x201}, {ID_PANE_PALETTE, "+ 8", 0x10, 0x13},
+        {ID_PANE_LUA, "f 4142", 0x200, 0x201}, {ID_PANE_LUA, "", 0x10, 0x13},
+    };
+    UINT shown = 0;
+    for (const auto& r : rows) {
+        if (r.pane != shown)
+            command(r.pane);
+        shown = r.pane;
+        std::string where = std::to_string(r.pane) + " \"" + r.action + "\"";
+        ASSERT_NE(frame->m_pane_mode, 0) << where;
+        view.SetCursorPos(0, false);
+        view.ShowStructMember(0x20, 0x2f, 1, 0); // a struct highlight left over
+        enter("sel 10 4");
+        ASSERT_TRUE(view.m_selection.shown) << where;
+        if (*r.action)
+            enter(r.action);
+        else
+            data_changed();
+        EXPECT_TRUE(view.m_selection.shown) << where;
+        EXPECT_EQ(std::min(view.m_selection.start, view.m_selection.end), r.first) << where;
+        EXPECT_EQ(std::max(view.m_selection.start, view.m_selection.end), r.last) << where;
+        // Only the struct highlight goes.
+        EXPECT_FALSE(view.StructHighlight().shown) << where;
+    }
 }
 
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)
