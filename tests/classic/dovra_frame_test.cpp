@@ -181,6 +181,54 @@ TEST_F(DovraFrameTest, EachModeKeepsItsOwnSize)
     EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 175);
 }
 
+TEST_F(DovraFrameTest, APaneSizedInTheMaximisedWindowShowsAfterARestartAtNormalSize)
+{
+    settings_lookup("WinWidth").SetInt(600);
+    settings_lookup("WinHeight").SetInt(400);
+    const UINT commands[3] = {ID_PANE_STRUCT, ID_PANE_PALETTE, ID_PANE_LUA};
+    for (int mode = 0; mode < 3; ++mode) {
+        open();
+        command(commands[mode]);
+        frame->ShowWindow(SW_MAXIMIZE);
+        app.PumpWaitingMessages();
+        RECT client;
+        frame->m_wndSplit.GetClientRect(&client);
+        ASSERT_GT(client.bottom, 500) << mode;
+        // The bar dragged low in the maximised window.
+        int low = client.bottom - 40;
+        frame->m_wndSplit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 150));
+        frame->m_wndSplit.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, low));
+        frame->m_wndSplit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, low));
+        ASSERT_EQ(frame->m_wndSplit.GetSplitPos(), low) << mode;
+        frame->SendMessage(WM_CLOSE);
+        ASSERT_EQ(frame->m_hWnd, nullptr);
+        delete frame;
+        frame = nullptr;
+
+        open();
+        ASSERT_EQ(frame->m_pane_mode, mode);
+        CWnd* pane = mode == 0 ? &frame->m_wndStruct : mode == 1 ? static_cast<CWnd*>(&frame->m_wndPalette)
+                                                                  : static_cast<CWnd*>(&frame->m_wndLua);
+        frame->m_wndSplit.GetClientRect(&client);
+        RECT view, shown;
+        frame->m_wndView.GetWindowRect(&view);
+        pane->GetWindowRect(&shown);
+        frame->m_wndSplit.ScreenToClient(&view);
+        frame->m_wndSplit.ScreenToClient(&shown);
+        EXPECT_TRUE(pane->IsWindowVisible()) << mode;
+        // Both lie inside the splitter, each with a fair share of it.
+        EXPECT_LE(shown.bottom, client.bottom) << mode;
+        EXPECT_GE(shown.bottom - shown.top, client.bottom / 3) << mode;
+        EXPECT_GE(view.bottom - view.top, client.bottom / 3) << mode;
+        // The size stays the user's: a maximised window has it again.
+        EXPECT_EQ(frame->m_split_sizes[mode], low) << mode;
+        frame->DestroyWindow();
+        delete frame;
+        frame = nullptr;
+        settings_lookup("ShowStruct").SetInt(3);
+    }
+}
+
 TEST_F(DovraFrameTest, CtrlTabReachesTheBarOnlyWhileItShows)
 {
     open();
