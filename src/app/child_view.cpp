@@ -716,6 +716,11 @@ void CChildView::RecordJump()
         m_jump_history.push_back(m_last_position);
 }
 
+CString CChildView::GetDocumentName()
+{
+    return CString(m_file.path.c_str());
+}
+
 LRESULT CChildView::OnViewJump(WPARAM wp, LPARAM lp)
 {
     unsigned target = static_cast<unsigned>(lp);

@@ -91,6 +91,10 @@ public:
     // search for (they take the selection as the pattern).
     void OnUpdateCommandUI(CCmdUI* ui) override;
 
+    // --- printing
+    // The open file's path (empty for a new buffer): the first line of every printed page.
+    CString GetDocumentName() override;
+
     // --- title and status bar
     void UpdateTitle();
     std::string StatusText();
