@@ -721,6 +721,16 @@ CString CChildView::GetDocumentName()
     return CString(m_file.path.c_str());
 }
 
+void CChildView::OnViewChanged()
+{
+    // Posted, so that a peer in another process never holds this thread up. Not
+    // while following the peer: whatever that move sets off here (the frame's panes
+    // answer the notifications) must not echo back, or the two would bounce their
+    // offsets between them for ever.
+    if (m_peer && !m_following_peer)
+        ::PostMessageA(m_peer, WM_VIEW_SCROLL_TO, 0, static_cast<LPARAM>(m_top));
+}
+
 LRESULT CChildView::OnViewJump(WPARAM wp, LPARAM lp)
 {
     unsigned target = static_cast<unsigned>(lp);
@@ -745,6 +755,11 @@ LRESULT CChildView::OnViewLink(WPARAM wp, LPARAM lp)
 
 LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
 {
+    struct following {
+        bool& flag;
+        explicit following(bool& f) : flag(f) { flag = true; }
+        ~following() { flag = false; }
+    } follow(m_following_peer);
     unsigned a = static_cast<unsigned>(lp);
     unsigned capacity = m_data->GetCapacity();
     if (capacity && a >= capacity)

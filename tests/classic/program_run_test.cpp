@@ -102,3 +102,8 @@ TEST(DovraProgramRun, DovraAndDovra2CompareTheirFiles)
     testing_support::close_program(older, pa);
     testing_support::close_program(newer, pb);
 }
+
+TEST(DovraProgramRun, DovraAndDovra2ScrollTogetherAfterComparing)
+{
+    testing_support::expect_compared_programs_scroll_together("dovra.exe", "dovra2.exe");
+}
