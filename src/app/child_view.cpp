@@ -768,7 +768,6 @@ LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
     // view while the peer drives the scrolling.
     m_last_position = GetCursorPos();
     m_cursor.SetColRow(0, 0, false);
-    SendNotify(HVN_CURSOR_MOVED);
     ScrollCursorIntoViewHorz(a);
     unsigned columns = m_columns ? m_columns : 1;
     unsigned long long top = (static_cast<unsigned long long>(a) + columns - 1) / columns * columns;
@@ -778,6 +777,8 @@ LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
     if (capacity && top > capacity - 1)
         top = capacity - 1;
     m_top = static_cast<unsigned>(top) - static_cast<unsigned>(top) % columns;
+    // Told once the top is set: the panes read the cursor's new address in it.
+    SendNotify(HVN_CURSOR_MOVED);
     Invalidate(FALSE);
     UpdateScrollBars(true);
     SendNotify(HVN_VIEW_SYNCED);

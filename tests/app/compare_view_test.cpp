@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 using testing_support::read_file;
@@ -134,6 +135,9 @@ TEST_F(CompareTest, LinkedViewsScrollTogetherUntilEscape)
         ASSERT_NE(mover.m_top, before);
         EXPECT_EQ(follower.m_top, mover.m_top);
         EXPECT_EQ(follower.GetCursorPos(), follower.m_top);
+        // The follower's Palette shows the byte its cursor is on now.
+        const std::string address = palette_value(m.on_peer ? *frame : *other, "addr");
+        EXPECT_EQ(std::strtoul(address.c_str(), nullptr, 16), follower.m_top) << address;
     }
 
     view().PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
