@@ -239,3 +239,7 @@ TEST(DovraProgramRun, AfterTheBarsMessageBoxTypingGoesOnInTheBarNotIntoTheData)
     }
 }
 
+TEST(DovraProgramRun, DovraAndDovra2ScrollTogetherAfterComparing)
+{
+    testing_support::expect_compared_programs_scroll_together("dovra.exe", "dovra2.exe");
+}
