@@ -180,6 +180,22 @@ inline run_state* run_of(lua_State* L)
     return static_cast<run_state*>(user);
 }
 
+// "interrupted!" with the position of the innermost Lua function that runs (a C
+// function has none: its Lua caller's), raised as it is: luaL_error would put the
+// caller's position in front of it as well.
+int raise_interrupted(lua_State* L)
+{
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
+            lua_pushfstring(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
+            return lua_error(L);
+        }
+    }
+    lua_pushliteral(L, "interrupted!");
+    return lua_error(L);
+}
+
 // Runs at every call and return and every hook_count instructions: a pointer
 // compare and one atomic read unless a stop was asked or printed text waits. The
 // hook stays installed after it fired, so a script that catches the error is
@@ -193,10 +209,7 @@ void script_interrupt_hook(lua_State* L, lua_Debug* hook_ar)
         return;
     }
     run->print.flush();
-    lua_Debug ar;
-    if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
-        luaL_error(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
-    luaL_error(L, "interrupted!");
+    raise_interrupted(L);
 }
 
 // os.exit would end the whole program, with the user's unsaved data: in a script it
