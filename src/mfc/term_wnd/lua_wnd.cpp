@@ -66,6 +66,10 @@ void CLuaWnd::StopScript()
     if (!m_worker.is_running()) return;
     // A script waiting in one of its dialogs ends too: Stop always finishes.
     EndRun(true);
+    // The run has ended: its end is told now, before the console prints its
+    // prompt; the WM_SCRIPT_END on its way is then stale.
+    m_run = 0;
+    PrintEnd();
     m_busy = false;
 }
 
@@ -78,10 +82,16 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
     bool ended_here = m_worker.is_running();
     m_worker.join();
     if (ended_here) m_stdio.hand_on_unread();
-    m_busy = false;
     m_run = 0;
-    if (m_print_end) std::printf("script end.\n");
+    PrintEnd();
+    m_busy = false;
     return 0;
+}
+
+void CLuaWnd::PrintEnd()
+{
+    // One write, so that nothing another thread prints lands inside it.
+    if (m_print_end) std::fputs("script end.\n", stdout);
 }
 
 void CLuaWnd::Stop()

@@ -34,6 +34,9 @@ protected:
     // Stops the run (closing: also ends the script's dialogs) and waits for it.
     void EndRun(bool closing);
     LRESULT OnScriptEnd(WPARAM run, LPARAM);
+    // "script end." when the run asked for it; before the console is free again,
+    // so that its prompt follows.
+    void PrintEnd();
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
