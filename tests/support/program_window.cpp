@@ -43,15 +43,14 @@ BOOL CALLBACK find_view(HWND window, LPARAM param)
     return FALSE;
 }
 
-// The hex view anywhere inside the frame (dovra keeps it in a splitter).
+} // namespace
+
 HWND view_in(HWND frame)
 {
     HWND found = nullptr;
     EnumChildWindows(frame, find_view, reinterpret_cast<LPARAM>(&found));
     return found;
 }
-
-} // namespace
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
 {

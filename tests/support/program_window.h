@@ -18,6 +18,9 @@ HWND start_program_frame(const char* program, const std::string& arguments, PROC
 HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
                       PROCESS_INFORMATION& process);
 
+// The hex view anywhere inside the frame (dovra keeps it in a splitter), or null.
+HWND view_in(HWND frame);
+
 // Closes the program through its frame and waits for the process to end.
 void close_program(HWND frame, PROCESS_INFORMATION& process);
 
