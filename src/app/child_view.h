@@ -5,6 +5,7 @@
 // private messages, keeps user marks and decides which commands are enabled.
 #pragma once
 #include "app/compare/diff_runs.h"
+#include "app/data_file_writer.h"
 #include "app/file_prompt.h"
 #include "app/panes/data_block.h"
 #include "app/palette_row.h"
@@ -252,10 +253,9 @@ private:
     std::string m_ini_path;
     dovra::view_file m_file;
     int m_load_kind = 1; // what the last load read (numeric text included), for the About box
-    std::string m_header;
-    unsigned m_save_offset = 0;
-    bool m_write_fill = false;
-    unsigned char m_fill_byte_for_save = 0;
+    // The save options: the S0 text and start address the document's file gave, and
+    // what the last Save As chose (offset, write-fill and its fill byte).
+    dovra::rom_save_settings m_save_options;
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;

@@ -95,6 +95,41 @@ TEST_F(MainFrameTest, AFailedSaveShowsTheSystemsReason)
     EXPECT_EQ(view().File().path, path);
 }
 
+// A save of the marked ranges alone leaves an edit outside them in no file: the
+// document stays modified and closing asks to save; a whole save does not.
+TEST_F(MainFrameTest, AMarkedRangesSaveKeepsTheDocumentModified)
+{
+    struct Case {
+        dovra::prompt_answer only_marks;
+        bool still_modified;
+    } cases[] = {{dovra::answer_yes, true}, {dovra::answer_no, false}};
+    for (const Case& c : cases) {
+        std::string path = dir.file("two-ranges.mot");
+        write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
+        answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
+        open({path});
+        ASSERT_EQ(view().File().kind, dovra::file_kind_srecord);
+        view().SetCursorPos(0x10, false); // between the two marks
+        view().SendMessage(WM_CHAR, '7');
+        ASSERT_TRUE(view().IsModified());
+        prompt->answers = {c.only_marks};
+        prompt->asked.clear();
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        ASSERT_EQ(prompt->asked, std::vector<unsigned>{IDS_ASK_SAVE_MARKED});
+        EXPECT_EQ(view().IsModified(), c.still_modified);
+        EXPECT_EQ(title().size() > 2 && title().compare(title().size() - 2, 2, " *") == 0, c.still_modified)
+            << title();
+
+        prompt->answers = {dovra::answer_no /* save changes? */};
+        prompt->asked.clear();
+        frame->SendMessage(WM_CLOSE);
+        EXPECT_EQ(prompt->asked, c.still_modified ? std::vector<unsigned>{IDS_ASK_SAVE_CHANGES}
+                                                  : std::vector<unsigned>{});
+        EXPECT_FALSE(IsWindow(frame->m_hWnd));
+        close_frame();
+    }
+}
+
 TEST(MessageBoxPrompt, FailuresShowTheReasonAndQuestionsTheProgramsName)
 {
     dovra::message_box_prompt prompt(nullptr);

@@ -42,7 +42,8 @@ BOOL CALLBACK find_view(HWND window, LPARAM param)
     return FALSE;
 }
 
-// The hex view anywhere inside the frame (dovra keeps it in a splitter).
+} // namespace
+
 HWND view_in(HWND frame)
 {
     HWND found = nullptr;
@@ -50,16 +51,21 @@ HWND view_in(HWND frame)
     return found;
 }
 
-} // namespace
+HWND find_window(DWORD process, const char* class_name, bool visible)
+{
+    window_of_process search = {process, class_name, visible, nullptr};
+    EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
 {
-    window_of_process search = {process, class_name, visible, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
+    HWND found = nullptr;
+    for (int i = 0; i < 200 && !found; ++i) {
         Sleep(50);
-        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
+        found = find_window(process, class_name, visible);
     }
-    return search.found;
+    return found;
 }
 
 HWND start_program_frame(const char* program, const std::string& arguments, PROCESS_INFORMATION& process)

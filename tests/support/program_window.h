@@ -7,7 +7,9 @@
 namespace testing_support {
 
 // The first top-level window of the class that belongs to the process (visible
-// only, when asked), waited for up to 10 s; null when none came.
+// only, when asked); null when there is none now.
+HWND find_window(DWORD process, const char* class_name, bool visible);
+// The same, waited for up to 10 s; null when none came.
 HWND wait_window(DWORD process, const char* class_name, bool visible);
 
 // Starts `program` (a file beside the test program) with the arguments and waits
@@ -17,6 +19,9 @@ HWND start_program_frame(const char* program, const std::string& arguments, PROC
 // Starts `program` on a file and waits until the file is open (the title names it).
 HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
                       PROCESS_INFORMATION& process);
+
+// The hex view anywhere inside a program's frame (dovra keeps it in a splitter).
+HWND view_in(HWND frame);
 
 // Closes the program through its frame and waits for the process to end.
 void close_program(HWND frame, PROCESS_INFORMATION& process);
