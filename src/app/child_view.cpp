@@ -449,7 +449,7 @@ void CChildView::OnFileNew()
     m_file.path.clear();
     m_load_kind = dovra::file_kind_raw;
     m_file.partial = false;
-    m_save_options.start = tarno::misc::rom_start();
+    m_save_options = dovra::rom_save_settings();
     UpdateTitle();
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
     Unlink();
@@ -494,8 +494,7 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
         m_file.path.clear();
         m_load_kind = dovra::file_kind_raw;
         m_file.partial = false;
-        m_save_options.header.clear();
-        m_save_options.start = tarno::misc::rom_start();
+        m_save_options = dovra::rom_save_settings();
         UpdateTitle();
         Invalidate();
         m_prompt->show_message(IDS_LOAD_FAILED);
@@ -508,7 +507,9 @@ void CChildView::AfterLoad(const dovra::loaded_data& loaded, bool read_only, con
     SetData(loaded.data, true);
     m_file.kind = loaded.kind;
     m_file.partial = loaded.raw_result == tarno::xdata::load_truncated || loaded.partial;
-    m_save_options.header = loaded.kind == dovra::file_kind_srecord ? loaded.header : std::string();
+    m_save_options = dovra::rom_save_settings();
+    if (loaded.kind == dovra::file_kind_srecord)
+        m_save_options.header = loaded.header;
     m_save_options.start = loaded.start;
     if (m_data == &m_memory)
         m_mapped.Release();

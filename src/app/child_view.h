@@ -253,8 +253,9 @@ private:
     std::string m_ini_path;
     dovra::view_file m_file;
     int m_load_kind = 1; // what the last load read (numeric text included), for the About box
-    // The save options: the S0 text and start address the document's file gave, and
-    // what the last Save As chose (offset, write-fill and its fill byte).
+    // The document's save options: the S0 text and start address its file gave, and
+    // what its last Save As chose (offset, write-fill and its fill byte). Each new
+    // document (New, and every load) starts from a fresh window's values.
     dovra::rom_save_settings m_save_options;
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
