@@ -158,12 +158,22 @@ void print_buffer_hook(lua_State* L, lua_Debug* ar, print_buffer& buffer)
     }
 }
 
+// The worker of the run a state belongs to (kept as the allocator's user data): an
+// abandoned run that carries on is still stopped by its own request, whatever
+// run started since.
+thread::easy_thread* run_worker(lua_State* L)
+{
+    void* worker = nullptr;
+    lua_getallocf(L, &worker);
+    return static_cast<thread::easy_thread*>(worker);
+}
+
 // Runs at every instruction, call and return: one atomic read unless a stop was
 // asked or printed text waits. The hook stays installed after it fired, so a
 // script that catches the error is stopped again at its next instruction.
 void script_interrupt_hook(lua_State* L, lua_Debug* hook_ar)
 {
-    thread::easy_thread* worker = g_running.load(std::memory_order_relaxed);
+    thread::easy_thread* worker = run_worker(L);
     if (!worker || !worker->stop_requested()) {
         print_buffer* buffer = t_print;
         if (buffer && !buffer->text.empty())
@@ -324,6 +334,7 @@ void script_run(const script_request& request, thread::easy_thread* worker)
         g_running = nullptr;
         return;
     }
+    lua_setallocf(L, lua_getallocf(L, nullptr), worker);
     print_buffer buffer;
     print_buffer* outer = t_print;
     t_print = worker ? &buffer : nullptr;
@@ -339,7 +350,8 @@ void script_run(const script_request& request, thread::easy_thread* worker)
     lua_close(L);
     flush_print();
     t_print = outer;
-    g_running = nullptr;
+    // A run given up long ago leaves the pointer of the run started since alone.
+    g_running.compare_exchange_strong(worker, nullptr);
 }
 
 } // namespace script
