@@ -226,16 +226,38 @@ TEST_F(PanesTest, PaletteFollowsTheCursorAndTheData)
     EXPECT_EQ(palette_value("WORD:big"), "3536");
     for (const char* row : {"DWORD", "QWORD", "DWORD:big", "QWORD:big"})
         EXPECT_EQ(palette_value(row), "") << row;
-    // A data change refills it too.
-    view().SetCursorPos(0, false);
-    view().SendMessage(WM_CHAR, 'A');
-    view().SendMessage(WM_CHAR, 'B');
-    EXPECT_EQ(palette_value("WORD"), "11AB");
+    // Typed keys, through the message loop: the palette shows the place where the
+    // cursor stands after them, with the bytes as typed.
+    struct Case {
+        const char* why;
+        bool insert;
+        unsigned start;
+        const char* keys;
+        const char* addr;
+        const char* word;
+    } cases[] = {
+        {"two digits step to the next byte", false, 0, "AB", "00001", "1211"},
+        {"one digit stays on its byte", false, 4, "C", "00004", "15C4"},
+        {"an inserted byte, then the next", true, 2, "CD", "00003", "1312"},
+    };
+    view().SetFocus();
+    for (const Case& c : cases) {
+        const std::string bytes = bytes_0x10_up(40);
+        view().AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 40);
+        view().SetCursorPos(c.start, false);
+        view().m_insert_mode = c.insert;
+        testing_support::post_keys(view().m_hWnd, c.keys);
+        app.PumpWaitingMessages();
+        EXPECT_EQ(view().GetCursorPos(), static_cast<unsigned>(std::stoul(c.addr, nullptr, 16))) << c.why;
+        EXPECT_EQ(palette_value("addr"), c.addr) << c.why;
+        EXPECT_EQ(palette_value("WORD"), c.word) << c.why;
+    }
+    view().m_insert_mode = false;
 
     // Copy takes the selected row's value.
     palette().m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     pane_command(palette(), ID_EDIT_COPY);
-    EXPECT_EQ(clipboard_text(frame->m_hWnd), "11AB");
+    EXPECT_EQ(clipboard_text(frame->m_hWnd), "1312");
 }
 
 TEST_F(PanesTest, PaletteRowsComeFromTheSettingAndTheDialogStoresThem)

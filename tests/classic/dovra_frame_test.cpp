@@ -284,6 +284,32 @@ TEST_F(DovraFrameTest, RemovingTheLastStructClearsItsHighlightAndLeavesCursorAnd
     EXPECT_EQ(view.GetCursorPos(), 0x30u);
 }
 
+TEST_F(DovraFrameTest, ThePaletteShowsThePlaceTypingLeavesTheCursorOn)
+{
+    settings_lookup("ShowStruct").SetInt(1);
+    open();
+    CChildView& view = frame->m_wndView;
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += static_cast<char>(0x10 + i);
+    view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 40);
+    auto value = [&](const char* row) {
+        tarno::mfc::list_control::CEditListCtrl& list = frame->m_wndPalette.m_list;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == CString(row))
+                return std::string(static_cast<const char*>(list.GetItemText(i, 1)));
+        return std::string("(no row)");
+    };
+    view.SetFocus();
+    view.SetCursorPos(6, false);
+    testing_support::post_keys(view.m_hWnd, "AB");
+    app.PumpWaitingMessages();
+    ASSERT_EQ(view.GetCursorPos(), 7u);
+    EXPECT_EQ(std::stoul(value("addr"), nullptr, 16), 7u);
+    EXPECT_EQ(value("WORD"), "1817");
+    EXPECT_EQ(value("WORD:big"), "1718");
+}
+
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)
 {
     settings_lookup("ShowStruct").SetInt(1);
