@@ -10,6 +10,7 @@
 #include "app_test_util.h"
 #include "dialog_script.h"
 #include "main_frame_fixture.h"
+#include "struct_value_edit.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,10 @@ protected:
         while (item && index-- > 0)
             item = TreeView_GetNextSibling(tree, item);
         return item;
+    }
+    bool edit_value(int index, const char* text)
+    {
+        return edit_struct_value(pane().m_struct_view, member_item(index), text);
     }
     void select_member(int index) { pane().m_struct_view.GetTreeCtrl().SelectItem(member_item(index)); }
     std::string data() const
@@ -446,24 +451,6 @@ TEST_F(PanesTest, AValueEditWritesOnlyItsMemberAndOneUndoTakesItBack)
     ASSERT_EQ(member_value(1), "0605");
 
     // The user edits count in place.
-    auto edit_value = [&](int index, const char* text) {
-        auto& tree = pane().m_struct_view.GetTreeCtrl();
-        HTREEITEM item = member_item(index);
-        tree.SelectItem(item);
-        RECT r = {};
-        TreeView_GetItemRect(tree.GetSafeHwnd(), item, &r, FALSE);
-        int x = 250; // the value column, right of the 200-pixel name column
-        LPARAM at = MAKELPARAM(x, (r.top + r.bottom) / 2);
-        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        tree.SendMessage(WM_LBUTTONUP, 0, at);
-        pump_messages();
-        if (!tree.IsEditing())
-            return false;
-        tree.edit_box().SetWindowText(text);
-        SendMessageA(tree.edit_box().GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1);
-        pump_messages();
-        return true;
-    };
     ASSERT_TRUE(edit_value(1, "BEEF"));
     std::string expected = record + record;
     expected[4] = '\xEF';
@@ -473,6 +460,43 @@ TEST_F(PanesTest, AValueEditWritesOnlyItsMemberAndOneUndoTakesItBack)
     command(ID_EDIT_UNDO);
     EXPECT_EQ(data(), record + record);
     EXPECT_EQ(member_value(1), "0605");
+}
+
+TEST_F(PanesTest, AValueItsMemberCannotHoldIsRefusedAndTheDataValueShowsAgain)
+{
+    settings_lookup("StructFile").SetString(csv("rec.csv"));
+    open_data();
+    show_struct_pane();
+    const std::string original = bytes_0x10_up(40);
+    struct Case {
+        int member;        // id, count, flags, ratio, size
+        const char* text;  // typed into the value column
+        const char* bytes; // what the member's bytes become; null: refused, nothing written
+        const char* shown;
+    } cases[] = {
+        {1, "12345", nullptr, "1514"},
+        {1, "10000", nullptr, "1514"},
+        {1, "-1", nullptr, "1514"},
+        {1, "FFFF", "\xFF\xFF", "FFFF"},
+        {0, "100000000", nullptr, "13121110"},
+        {0, "FFFFFFFF", "\xFF\xFF\xFF\xFF", "FFFFFFFF"},
+        {3, "1e39", nullptr, "1.27467e-22"},
+        {3, "2.5", "\0\0\x20\x40", "2.5"},
+    };
+    const unsigned offsets[] = {0, 4, 6, 8, 12}, sizes[] = {4, 2, 2, 4, 4};
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.member) + " " + c.text;
+        view().AssignData(reinterpret_cast<const unsigned char*>(original.data()), 40);
+        ASSERT_TRUE(edit_value(c.member, c.text)) << label;
+        std::string expected = original;
+        if (c.bytes)
+            expected.replace(offsets[c.member], sizes[c.member], c.bytes, sizes[c.member]);
+        EXPECT_EQ(data(), expected) << label;
+        EXPECT_EQ(member_value(static_cast<size_t>(c.member)), c.shown) << label;
+        EXPECT_EQ(pane().m_struct_view.GetTreeCtrl().GetRowText(member_item(c.member)),
+                  pane().m_struct_view.definitions()[0].members[static_cast<size_t>(c.member)].joined_text())
+            << label;
+    }
 }
 
 TEST_F(PanesTest, WritesGoOnlyIntoEditableDataAndTheStructReadsTheCurrentBuffer)
