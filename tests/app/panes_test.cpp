@@ -236,14 +236,16 @@ TEST_F(PanesTest, PaletteFollowsTheCursorAndTheData)
     struct Case {
         const char* why;
         bool insert;
+        unsigned char pane; // 0 hex column, 1 character column
         unsigned start;
         const char* keys;
         const char* addr;
         const char* word;
     } cases[] = {
-        {"two digits step to the next byte", false, 0, "AB", "00001", "1211"},
-        {"one digit stays on its byte", false, 4, "C", "00004", "15C4"},
-        {"an inserted byte, then the next", true, 2, "CD", "00003", "1312"},
+        {"two digits step to the next byte", false, 0, 0, "AB", "00001", "1211"},
+        {"one digit stays on its byte", false, 0, 4, "C", "00004", "15C4"},
+        {"an inserted byte, then the next", true, 0, 2, "CD", "00003", "1312"},
+        {"characters, each a byte on", false, 1, 8, "XY", "0000A", "1B1A"},
     };
     view().SetFocus();
     for (const Case& c : cases) {
@@ -251,6 +253,7 @@ TEST_F(PanesTest, PaletteFollowsTheCursorAndTheData)
         view().AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 40);
         view().SetCursorPos(c.start, false);
         view().m_insert_mode = c.insert;
+        view().m_cursor_pane = c.pane;
         testing_support::post_keys(view().m_hWnd, c.keys);
         app.PumpWaitingMessages();
         EXPECT_EQ(view().GetCursorPos(), static_cast<unsigned>(std::stoul(c.addr, nullptr, 16))) << c.why;
@@ -258,11 +261,12 @@ TEST_F(PanesTest, PaletteFollowsTheCursorAndTheData)
         EXPECT_EQ(palette_value("WORD"), c.word) << c.why;
     }
     view().m_insert_mode = false;
+    view().m_cursor_pane = 0;
 
     // Copy takes the selected row's value.
     palette().m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     pane_command(palette(), ID_EDIT_COPY);
-    EXPECT_EQ(clipboard_text(frame->m_hWnd), "1312");
+    EXPECT_EQ(clipboard_text(frame->m_hWnd), "1B1A");
 }
 
 TEST_F(PanesTest, PaletteRowsComeFromTheSettingAndTheDialogStoresThem)
