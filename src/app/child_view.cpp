@@ -716,6 +716,21 @@ void CChildView::RecordJump()
         m_jump_history.push_back(m_last_position);
 }
 
+CString CChildView::GetDocumentName()
+{
+    return CString(m_file.path.c_str());
+}
+
+void CChildView::OnViewChanged()
+{
+    // Posted, so that a peer in another process never holds this thread up. Not
+    // while following the peer: whatever that move sets off here (the frame's panes
+    // answer the notifications) must not echo back, or the two would bounce their
+    // offsets between them for ever.
+    if (m_peer && !m_following_peer)
+        ::PostMessageA(m_peer, WM_VIEW_SCROLL_TO, 0, static_cast<LPARAM>(m_top));
+}
+
 LRESULT CChildView::OnViewJump(WPARAM wp, LPARAM lp)
 {
     unsigned target = static_cast<unsigned>(lp);
@@ -740,6 +755,11 @@ LRESULT CChildView::OnViewLink(WPARAM wp, LPARAM lp)
 
 LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
 {
+    struct following {
+        bool& flag;
+        explicit following(bool& f) : flag(f) { flag = true; }
+        ~following() { flag = false; }
+    } follow(m_following_peer);
     unsigned a = static_cast<unsigned>(lp);
     unsigned capacity = m_data->GetCapacity();
     if (capacity && a >= capacity)
@@ -748,7 +768,6 @@ LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
     // view while the peer drives the scrolling.
     m_last_position = GetCursorPos();
     m_cursor.SetColRow(0, 0, false);
-    SendNotify(HVN_CURSOR_MOVED);
     ScrollCursorIntoViewHorz(a);
     unsigned columns = m_columns ? m_columns : 1;
     unsigned long long top = (static_cast<unsigned long long>(a) + columns - 1) / columns * columns;
@@ -758,6 +777,8 @@ LRESULT CChildView::OnViewScrollTo(WPARAM, LPARAM lp)
     if (capacity && top > capacity - 1)
         top = capacity - 1;
     m_top = static_cast<unsigned>(top) - static_cast<unsigned>(top) % columns;
+    // Told once the top is set: the panes read the cursor's new address in it.
+    SendNotify(HVN_CURSOR_MOVED);
     Invalidate(FALSE);
     UpdateScrollBars(true);
     SendNotify(HVN_VIEW_SYNCED);

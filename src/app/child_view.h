@@ -91,6 +91,13 @@ public:
     // search for (they take the selection as the pattern).
     void OnUpdateCommandUI(CCmdUI* ui) override;
 
+    // --- printing and linked scrolling
+    // The open file's path (empty for a new buffer): the first line of every printed page.
+    CString GetDocumentName() override;
+    // After every cursor move or scroll: a linked compare peer is told this view's
+    // top byte offset, so that it shows the same rows.
+    void OnViewChanged() override;
+
     // --- title and status bar
     void UpdateTitle();
     std::string StatusText();
@@ -107,6 +114,8 @@ public:
     // with the cursor on its first byte; an empty range switches its part off.
     void ShowStructMember(unsigned struct_first, unsigned struct_last, unsigned member_first,
                           unsigned member_last);
+    // Switches the struct highlight off and redraws; the selection and the cursor stay.
+    void HideStructHighlight();
     const tarno::mfc::dovra_wnd::highlight_range& StructHighlight() const { return m_struct_highlight; }
 
     // --- what the frame keeps for the view
@@ -259,6 +268,7 @@ private:
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;
+    bool m_following_peer = false; // inside WM_VIEW_SCROLL_TO: moves are not sent back
     struct compare_state {
         unsigned chunk_size = 0; // 0: no comparison started
         unsigned chunk_count = 0;

@@ -2,6 +2,10 @@
 // against the view, the script slots, and what the frame stores of the request.
 #include "main_frame_fixture.h"
 
+#include <commctrl.h>
+
+#include "app_test_util.h"
+
 #include "app/script_slots.h"
 #include "misc/win32_util.h"
 #include "mfc/term_wnd/term_wnd_resource.h"
@@ -124,6 +128,59 @@ TEST_F(CommandPaneTest, ClipboardAndEditKeysInTheConsoleLeaveTheViewsDataAlone)
     std::string clip;
     ASSERT_TRUE(tarno::misc::clipboard_get_text(clip));
     EXPECT_EQ(clip.rfind("> ", 0), 0u) << clip; // the console's text, from its prompt
+}
+
+TEST_F(CommandPaneTest, ToolbarFollowsTheConsoleAtIdleAndPutsPromptsInTheStatusBar)
+{
+    open_data();
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    HWND bar = frame->m_wndPaneLua.ToolBar();
+    ASSERT_TRUE(bar);
+    auto enabled = [&](UINT id) { return ::SendMessageA(bar, TB_ISBUTTONENABLED, id, 0) != 0; };
+
+    // The states come from the console's update handlers at the frame's idle pass.
+    tarno::script::script_request endless;
+    endless.code_text = "while true do end";
+    console().StartScript(endless, false);
+    app.OnIdle(0);
+    EXPECT_TRUE(enabled(ID_LUA_STOP));
+    EXPECT_FALSE(enabled(ID_LUA_RUN));
+    EXPECT_TRUE(enabled(ID_LUA_SETTINGS));
+    console().StopScript();
+    app.OnIdle(0);
+    EXPECT_FALSE(enabled(ID_LUA_STOP));
+    EXPECT_TRUE(enabled(ID_LUA_RUN));
+
+    // The button under the pointer puts its prompt in the frame's status bar; the
+    // tooltip is the part after the line break.
+    const struct {
+        UINT id;
+        const char* prompt;
+        const char* tip;
+    } buttons[] = {
+        {ID_LUA_SETTINGS, u8"Luaスクリプトの環境を設定します", u8"Luaスクリプトの環境設定"},
+        {ID_LUA_CLEAR, u8"表示内容を消去します", u8"表示内容の消去"},
+        {ID_LUA_STOP, u8"Luaスクリプトを停止します", u8"Luaスクリプト停止"},
+    };
+    for (const auto& b : buttons) {
+        int index = static_cast<int>(::SendMessageA(bar, TB_COMMANDTOINDEX, b.id, 0));
+        RECT button = {};
+        ASSERT_TRUE(::SendMessageA(bar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&button))) << b.id;
+        ::SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+        EXPECT_EQ(std::string(frame->m_wndStatusBar.GetPaneText(0)), sjis(b.prompt)) << b.id;
+
+        NMTTDISPINFOA info = {};
+        info.hdr.idFrom = b.id;
+        info.hdr.code = TTN_GETDISPINFOA;
+        frame->m_wndPaneLua.SendMessage(WM_NOTIFY, b.id, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(info.lpszText, nullptr) << b.id;
+        EXPECT_EQ(std::string(info.lpszText), sjis(b.tip)) << b.id;
+    }
+
+    // The console scrolls both ways.
+    LONG style = console().GetStyle();
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_TRUE(style & WS_HSCROLL);
 }
 
 TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)

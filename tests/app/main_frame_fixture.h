@@ -16,6 +16,16 @@
 #include <string>
 #include <vector>
 
+// The value the frame's Palette pane shows in the row of that name.
+inline std::string palette_value(CMainFrame& frame, const char* row)
+{
+    auto& list = frame.m_wndPalette.m_list;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i, 0) == CString(row))
+            return static_cast<const char*>(list.GetItemText(i, 1));
+    return "(no row)";
+}
+
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override

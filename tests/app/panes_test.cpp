@@ -85,13 +85,7 @@ protected:
         const tarno::xdata::XDtBase& d = *frame->m_wndView.m_data;
         return std::string(reinterpret_cast<const char*>(d.GetData()), d.GetSize());
     }
-    std::string palette_value(const char* row)
-    {
-        for (int i = 0; i < palette().m_list.GetItemCount(); ++i)
-            if (palette().m_list.GetItemText(i, 0) == CString(row))
-                return static_cast<const char*>(palette().m_list.GetItemText(i, 1));
-        return "(no row)";
-    }
+    std::string palette_value(const char* row) { return ::palette_value(*frame, row); }
     std::vector<std::string> palette_rows()
     {
         std::vector<std::string> rows;

@@ -18,6 +18,9 @@ HWND start_program_frame(const char* program, const std::string& arguments, PROC
 HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
                       PROCESS_INFORMATION& process);
 
+// The hex view anywhere inside the frame (dovra keeps it in a splitter), or null.
+HWND view_in(HWND frame);
+
 // Closes the program through its frame and waits for the process to end.
 void close_program(HWND frame, PROCESS_INFORMATION& process);
 
@@ -35,5 +38,18 @@ void press_in(HWND dialog, int id);
 std::string compare_message(HWND frame, const PROCESS_INFORMATION& process);
 // The message compare shows for that many differing runs and bytes.
 std::string compare_figures(int runs, int bytes);
+
+// The address of the top row the program's view shows, read as a user would: the
+// visible frame selected and copied with its addresses (the cursor stays). Commands
+// posted, so that they come after everything posted to the view before. ~0u when
+// nothing came.
+unsigned top_row_address(HWND frame);
+// A key pressed in the program's view (posted: through its message loop).
+void press_key_in_view(HWND frame, UINT key);
+
+// Starts two programs (dovra.exe or dovra2.exe) on files that differ in one byte,
+// compares them from the first, and checks that each then follows the other's
+// scrolling until Escape in the first unlinks them.
+void expect_compared_programs_scroll_together(const char* first, const char* second);
 
 } // namespace testing_support
