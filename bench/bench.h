@@ -1,6 +1,8 @@
 // Tiny benchmark registry: each bench_*.cpp registers functions that measure
 // something and call report() once per figure.
 #pragma once
+#include <io.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -37,10 +39,29 @@ inline double best_seconds(int rounds, const std::function<void()>& f)
     return best;
 }
 
+// The standard output the program was started with, duplicated before any
+// benchmark runs: a frame's command console re-points the process's standard
+// output at itself while the frame lives, and figures reported meanwhile would
+// go into the console.
+inline int figure_output()
+{
+    static const int fd = _dup(_fileno(stdout));
+    return fd;
+}
+
 inline void report(const std::string& what, double value, const char* unit)
 {
-    std::printf("%-64s %10.2f %s\n", what.c_str(), value, unit);
+    char line[256];
+    int n = std::snprintf(line, sizeof line, "%-64s %10.2f %s\n", what.c_str(), value, unit);
+    if (n <= 0)
+        return;
+    unsigned size = n < static_cast<int>(sizeof line) ? static_cast<unsigned>(n) : sizeof line - 1;
     std::fflush(stdout);
+    int fd = figure_output();
+    if (fd < 0 || _write(fd, line, size) != static_cast<int>(size)) {
+        std::fwrite(line, 1, size, stdout);
+        std::fflush(stdout);
+    }
 }
 
 // n bytes of a xorshift sequence: random-looking, incompressible, repeatable.

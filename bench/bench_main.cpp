@@ -5,6 +5,7 @@
 int main(int argc, char** argv)
 {
     const char* filter = argc > 1 ? argv[1] : nullptr;
+    bench::figure_output();
     for (const auto& e : bench::registry())
         if (!filter || std::strstr(e.name, filter))
             e.run();

@@ -46,7 +46,7 @@ void hook_cost()
     double hooked = bench::best_seconds(3, [&] { tarno::script::script_run(r, &idle); });
     bench::report("Lua loop of 10^7 turns without the stop hook", bare * 1000, "ms");
     bench::report("Lua loop of 10^7 turns with the stop hook", hooked * 1000, "ms");
-    bench::report("stop hook slow-down (at most 4)", hooked / bare, "x");
+    bench::report("stop hook slow-down (at most 2)", hooked / bare, "x");
 }
 
 HWND g_target;
@@ -116,28 +116,36 @@ void dovra_functions()
     RemoveDirectoryA(folder.c_str());
 }
 
-void printed_output()
+// Seconds from the start of a script on a worker until the given number of bytes
+// of its output are in the console's window-side queue.
+double seconds_until_queued(const std::string& code, size_t bytes)
 {
     script_request r;
-    // 1 MiB in lines of 1024 bytes.
-    r.code_text = "local line = string.rep('x', 1023) for i = 1, 1024 do print(line) end";
-    std::string out;
-    double t = bench::best_seconds(1, [&] {
+    r.code_text = code;
+    return bench::best_seconds(1, [&] {
         testing_support::stdio_capture capture;
         tarno::script::script_thread worker;
         worker.start(r, nullptr);
-        // Until every byte is in the window-side queue.
         size_t got = 0;
         tarno::bridge::chunk_queue::chunk c;
-        while (got < (1u << 20)) {
+        while (got < bytes) {
             while (capture.window_side().pop_output(c))
                 got += c.size();
             Sleep(1);
         }
         worker.join();
-        out.resize(got);
     });
-    bench::report("1 MiB printed by a script into the queue (at least 250)", out.size() / t / 1000, "KB/s");
+}
+
+void printed_output()
+{
+    // 1 MiB in lines of 1024 bytes.
+    double t = seconds_until_queued("local line = string.rep('x', 1023) for i = 1, 1024 do print(line) end", 1u << 20);
+    bench::report("1 MiB printed by a script into the queue (at least 250)", (1u << 20) / t / 1000, "KB/s");
+    t = seconds_until_queued("print(string.rep('x', 2 * 1048576 - 1))", 2u << 20);
+    bench::report("2 MiB in one print: all in the queue after (under 0.5)", t, "s");
+    t = seconds_until_queued("error(string.rep('e', 100000), 0)", 100001);
+    bench::report("error message of 100 KB: all in the queue after (under 100)", t * 1000, "ms");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // private messages, keeps user marks and decides which commands are enabled.
 #pragma once
 #include "app/compare/diff_runs.h"
+#include "app/data_file_writer.h"
 #include "app/file_prompt.h"
 #include "app/panes/data_block.h"
 #include "app/palette_row.h"
@@ -91,6 +92,13 @@ public:
     // search for (they take the selection as the pattern).
     void OnUpdateCommandUI(CCmdUI* ui) override;
 
+    // --- printing and linked scrolling
+    // The open file's path (empty for a new buffer): the first line of every printed page.
+    CString GetDocumentName() override;
+    // After every cursor move or scroll: a linked compare peer is told this view's
+    // top byte offset, so that it shows the same rows.
+    void OnViewChanged() override;
+
     // --- title and status bar
     void UpdateTitle();
     std::string StatusText();
@@ -107,6 +115,8 @@ public:
     // with the cursor on its first byte; an empty range switches its part off.
     void ShowStructMember(unsigned struct_first, unsigned struct_last, unsigned member_first,
                           unsigned member_last);
+    // Switches the struct highlight off and redraws; the selection and the cursor stay.
+    void HideStructHighlight();
     const tarno::mfc::dovra_wnd::highlight_range& StructHighlight() const { return m_struct_highlight; }
 
     // --- what the frame keeps for the view
@@ -252,13 +262,14 @@ private:
     std::string m_ini_path;
     dovra::view_file m_file;
     int m_load_kind = 1; // what the last load read (numeric text included), for the About box
-    std::string m_header;
-    unsigned m_save_offset = 0;
-    bool m_write_fill = false;
-    unsigned char m_fill_byte_for_save = 0;
+    // The document's save options: the S0 text and start address its file gave, and
+    // what its last Save As chose (offset, write-fill and its fill byte). Each new
+    // document (New, and every load) starts from a fresh window's values.
+    dovra::rom_save_settings m_save_options;
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;
+    bool m_following_peer = false; // inside WM_VIEW_SCROLL_TO: moves are not sent back
     struct compare_state {
         unsigned chunk_size = 0; // 0: no comparison started
         unsigned chunk_count = 0;

@@ -43,15 +43,17 @@ void bridge_thread::run()
             if (n > 0) {
                 a_->write(buffer.data(), n);
                 a_->flush();
-            } else {
-                n = a_->read(buffer.data(), buffer.size());
-                if (n > 0)
-                    b_->write(buffer.data(), n);
-                // Also without new input: b may hold back input its reader had no
-                // room for yet.
-                b_->flush();
             }
-            boost::this_thread::sleep_for(boost::chrono::milliseconds(pass_ms));
+            // All the input waiting goes on in order; b takes it all and passes on
+            // what its reader has room for. Also without new input: b may hold back
+            // input its reader had no room for yet.
+            while ((n = a_->read(buffer.data(), buffer.size())) > 0)
+                b_->write(buffer.data(), n);
+            b_->flush();
+            // While input waits for the reader, look again as soon as it may have
+            // taken some: input moves as fast as it is read.
+            boost::this_thread::sleep_for(
+                boost::chrono::milliseconds(b_->holds_written() ? input_pass_ms : pass_ms));
         }
     } catch (const boost::thread_interrupted&) {
         // A stop during the sleep ends the loop like one seen at its top.

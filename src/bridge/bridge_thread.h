@@ -1,6 +1,7 @@
 // The pump between a window-side endpoint a and a process-side endpoint b: every
-// 10 ms it moves up to 4096 bytes from b to a, or, in a pass without such output,
-// up to 4096 bytes from a to b and flushes b.
+// 10 ms it moves up to 4096 bytes from b to a, then all the input waiting in a to
+// b, and flushes b; while b still holds input its reader has not made room for,
+// the passes come every millisecond.
 #pragma once
 #include "bridge/operation_base.h"
 #include "thread/easy_thread.h"
@@ -10,7 +11,7 @@ namespace bridge {
 
 class bridge_thread : public thread::easy_thread {
 public:
-    enum { buffer_size = 4096, pass_ms = 10 };
+    enum { buffer_size = 4096, pass_ms = 10, input_pass_ms = 1 };
 
     ~bridge_thread() override { stop(); }
 

@@ -15,6 +15,9 @@ public:
     virtual size_t write(const void* bytes, size_t length) = 0;
     // Tells the consumer that data was written.
     virtual void flush() {}
+    // True while bytes written here still wait for their consumer to make room
+    // (the pump then looks again soon instead of after a whole pass).
+    virtual bool holds_written() { return false; }
 };
 
 } // namespace bridge

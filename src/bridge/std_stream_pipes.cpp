@@ -353,6 +353,12 @@ void operation_write_to_stdin::flush()
     push_locked();
 }
 
+bool operation_write_to_stdin::holds_written()
+{
+    thread::critical_section::lock hold(lock_);
+    return write_ && !waiting_.empty();
+}
+
 void operation_write_to_stdin::push_locked()
 {
     if (!write_ || waiting_.empty())

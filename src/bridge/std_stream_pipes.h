@@ -52,6 +52,7 @@ public:
     size_t write(const void* bytes, size_t length) override;
     // Moves waiting bytes into the pipe as far as it has room.
     void flush() override;
+    bool holds_written() override;
     bool is_open() const { return fd_ >= 0; }
     // Ends the input of the current readers: a read waiting on the pipe, and every
     // later read of it, gets end of input. What nobody read yet (the bytes standard
@@ -103,6 +104,7 @@ public:
     size_t read(void* buffer, size_t max) override { return out_.read(buffer, max); }
     size_t write(const void* bytes, size_t length) override { return in_.write(bytes, length); }
     void flush() override { in_.flush(); }
+    bool holds_written() override { return in_.holds_written(); }
     // Ends and replaces the standard-input pipe (operation_write_to_stdin).
     void end_input() { in_.end_input(); }
     bool reopen() { return in_.reopen(); }

@@ -256,7 +256,7 @@ void CMainFrame::UpdateStructPane(bool follow_cursor, bool report_member)
                                       report_member);
         return;
     }
-    m_wndView.ShowStructMember(1, 0, 1, 0);
+    m_wndView.HideStructHighlight();
 }
 
 void CMainFrame::RefreshPalette()
@@ -428,9 +428,15 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM wp, LPARAM lp)
 
 void CMainFrame::OnCalcEnter()
 {
+    bool typing_in_box = CalcBoxHasFocus();
     dovra::carry_out_calc_bar_line(m_wndCalcBar, m_wndView.m_hWnd, [this](const std::string& text) {
         ::MessageBoxA(m_hWnd, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
     });
+    // A message box on the way (a failed calculation, a find without a match) gives
+    // the focus to the frame when it closes, and so to the view, where the next line
+    // the user types would go into the data: it goes back to the box.
+    if (typing_in_box && m_wndCalcBar.IsWindowVisible() && !CalcBoxHasFocus())
+        m_wndCalcBar.Edit().SetFocus();
 }
 
 BOOL CMainFrame::OnCalcBarToggle(UINT id)

@@ -49,7 +49,8 @@ public:
     // mode again hides the second pane.
     void SetPaneMode(int mode);
     // In the struct mode the struct pane analyses the view's data (at the cursor
-    // when following it); in the other modes the view's struct highlight goes.
+    // when following it); in the other modes only the view's struct highlight goes
+    // (the selection stays).
     void UpdateStructPane(bool follow_cursor, bool report_member);
     void RefreshPalette();
 

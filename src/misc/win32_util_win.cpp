@@ -180,20 +180,26 @@ std::string run_capture_stdout(const char* command_line, const capture_stop& sto
         return text;
     }
     CloseHandle(pi.hThread);
+    // The child holds its own copy of the write end; once ours is closed, the pipe
+    // reports its end when the command (and whatever inherited its output) is done.
+    CloseHandle(write_end);
 
+    // A host program started under Wine gives a null process handle, and waits on
+    // some handles fail at once: then the pipe's end is what ends the capture, and
+    // the loop sleeps between looks instead of waiting on the process.
+    bool can_wait = pi.hProcess != nullptr;
     std::string output;
     std::vector<char> chunk(65536);
     bool ended = false;
     for (;;) {
         if (stop.stop && stop.abandon && stop.stop(stop.context)) {
-            CloseHandle(write_end);
             stop.abandon(read_end, pi.hProcess);
             stopped = true;
             return output;
         }
         DWORD waiting = 0;
         if (!PeekNamedPipe(read_end, nullptr, 0, nullptr, &waiting, nullptr))
-            break;
+            break; // every writer has closed and nothing is left: the output is complete
         if (waiting) {
             DWORD got = 0;
             DWORD want = waiting < chunk.size() ? waiting : static_cast<DWORD>(chunk.size());
@@ -203,15 +209,23 @@ std::string run_capture_stdout(const char* command_line, const capture_stop& sto
             continue;
         }
         // Nothing waiting: once the process has ended and the pipe is drained, stop;
-        // otherwise sleep on the process instead of spinning.
+        // otherwise sleep on the process (or, when it cannot be waited for, a
+        // moment) instead of spinning.
         if (ended)
             break;
-        if (WaitForSingleObject(pi.hProcess, 10) == WAIT_OBJECT_0)
-            ended = true; // one more pass drains what it wrote just before ending
+        if (can_wait) {
+            DWORD r = WaitForSingleObject(pi.hProcess, 10);
+            if (r == WAIT_OBJECT_0)
+                ended = true; // one more pass drains what it wrote just before ending
+            else if (r != WAIT_TIMEOUT)
+                can_wait = false;
+        } else {
+            Sleep(10);
+        }
     }
-    CloseHandle(pi.hProcess);
+    if (pi.hProcess)
+        CloseHandle(pi.hProcess);
     CloseHandle(read_end);
-    CloseHandle(write_end);
     return output;
 }
 

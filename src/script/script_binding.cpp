@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace tarno {
 namespace script {
@@ -24,6 +25,14 @@ int64_t to_int64(lua_Number n)
     if (n < -9223372036854775808.0)
         return INT64_MIN;
     return static_cast<int64_t>(n);
+}
+
+// Standard output is unbuffered while a console owns it, and printf there goes
+// out a character at a time, one pipe write each: text goes out in one write.
+void write_out(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -77,9 +86,8 @@ void script_error(lua_State* L, const char* message)
 {
     lua_Debug ar;
     // Only a Lua caller has a position (pcall calling the function directly is C).
-    if (lua_getstack(L, 1, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
-        printf("%s:%d: ", ar.short_src, ar.currentline);
-    }
+    if (lua_getstack(L, 1, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
+        write_out(std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ");
     lua_settop(L, 0);
     lua_pushstring(L, message);
     lua_error(L);
@@ -96,7 +104,7 @@ std::string script_error_text(lua_State* L, int index)
 
 void script_print_error(lua_State* L)
 {
-    printf("%s\n", script_error_text(L, -1).c_str());
+    write_out(script_error_text(L, -1) + "\n");
 }
 
 bool script_push_table(lua_State* L, lua_Integer first_key, size_t count, script_item_pusher pusher, void* user)

@@ -22,6 +22,13 @@ namespace {
 
 std::atomic<thread::easy_thread*> g_running{nullptr};
 
+// The stop hook runs at every call and return and after every hook_count
+// instructions. A hook called at every instruction would triple the run time of
+// computing loops by Lua's hook dispatch alone; anything a script does outside
+// itself goes through a call, so a stop still takes effect before the script's
+// next effect, and within a fraction of a microsecond in a loop without calls.
+const int hook_count = 100;
+
 // What a run on a worker prints. Each write to standard output is a pipe write
 // into the console, slow enough to dominate a script that prints line by line, so
 // print collects its text here and it is written in one piece: at the size the
@@ -31,11 +38,11 @@ std::atomic<thread::easy_thread*> g_running{nullptr};
 // everything else the script writes passes through such a call first.
 struct print_buffer {
     typedef std::chrono::steady_clock clock;
-    enum { size_bound = 4096, wait_ms = 20, count_events_per_look = 1024 };
+    enum { size_bound = 4096, wait_ms = 20, count_events_per_look = 1024 / hook_count };
 
     std::string text;
     clock::time_point first;               // when the oldest waiting byte came
-    unsigned count_events = 0;             // instructions since the last look at the clock
+    unsigned count_events = 0;             // count events since the last look at the clock
     std::vector<lua_CFunction> quiet;      // sorted: functions that neither wait nor write
 
     void flush()
@@ -50,20 +57,21 @@ struct print_buffer {
     bool is_quiet(lua_CFunction f) const { return std::binary_search(quiet.begin(), quiet.end(), f); }
 };
 
-// The buffer of the run on this thread (none when the run has no worker).
-thread_local print_buffer* t_print = nullptr;
+// What the hook of one run reads. The allocator's user value of the run's state
+// points here, and the run that installed its hook last is also held in a plain
+// pointer: the per-instruction test needs neither a thread-local lookup nor a call.
+struct run_state {
+    lua_State* L = nullptr;
+    thread::easy_thread* worker = nullptr;
+    print_buffer print; // filled only on a worker's run
+};
 
-void flush_print()
-{
-    if (t_print)
-        t_print->flush();
-}
+std::atomic<run_state*> g_hooked{nullptr};
 
-// print as the standard library has it, into the run's buffer.
+// print as the standard library has it, into the run's buffer (its upvalue).
 int buffered_print(lua_State* L)
 {
-    print_buffer local;
-    print_buffer* buffer = t_print ? t_print : &local;
+    print_buffer* buffer = static_cast<print_buffer*>(lua_touserdata(L, lua_upvalueindex(1)));
     int n = lua_gettop(L);
     lua_getglobal(L, "tostring");
     for (int i = 1; i <= n; ++i) {
@@ -84,7 +92,7 @@ int buffered_print(lua_State* L)
     if (buffer->text.empty())
         buffer->first = print_buffer::clock::now();
     buffer->text += '\n';
-    if (buffer == &local || buffer->text.size() >= print_buffer::size_bound || buffer->waited_long())
+    if (buffer->text.size() >= print_buffer::size_bound || buffer->waited_long())
         buffer->flush();
     return 0;
 }
@@ -122,7 +130,8 @@ void add_quiet_results(print_buffer& buffer, lua_State* L, const char* code)
 // buffer need not be written: computing only, never waiting or writing.
 void install_buffered_print(print_buffer& buffer, lua_State* L)
 {
-    lua_pushcfunction(L, &buffered_print);
+    lua_pushlightuserdata(L, &buffer);
+    lua_pushcclosure(L, &buffered_print, 1);
     lua_setglobal(L, "print");
     const char* base[] = {"print", "tostring", "tonumber", "type", "pairs", "ipairs", "next", "select",
                           "rawget", "rawset", "rawequal", "rawlen", "getmetatable", "setmetatable",
@@ -158,23 +167,49 @@ void print_buffer_hook(lua_State* L, lua_Debug* ar, print_buffer& buffer)
     }
 }
 
-// Runs at every instruction, call and return: one atomic read unless a stop was
-// asked or printed text waits. The hook stays installed after it fired, so a
-// script that catches the error is stopped again at its next instruction.
+// The run a hooked state belongs to: the plain pointer of the latest run, or for
+// another state (a coroutine, or a run left behind by a newer one) its allocator's
+// user value.
+inline run_state* run_of(lua_State* L)
+{
+    run_state* run = g_hooked.load(std::memory_order_relaxed);
+    if (run && run->L == L)
+        return run;
+    void* user = nullptr;
+    lua_getallocf(L, &user);
+    return static_cast<run_state*>(user);
+}
+
+// "interrupted!" with the position of the innermost Lua function that runs (a C
+// function has none: its Lua caller's), raised as it is: luaL_error would put the
+// caller's position in front of it as well.
+int raise_interrupted(lua_State* L)
+{
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
+            lua_pushfstring(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
+            return lua_error(L);
+        }
+    }
+    lua_pushliteral(L, "interrupted!");
+    return lua_error(L);
+}
+
+// Runs at every call and return and every hook_count instructions: a pointer
+// compare and one atomic read unless a stop was asked or printed text waits. The
+// hook stays installed after it fired, so a script that catches the error is
+// stopped again at once.
 void script_interrupt_hook(lua_State* L, lua_Debug* hook_ar)
 {
-    thread::easy_thread* worker = g_running.load(std::memory_order_relaxed);
-    if (!worker || !worker->stop_requested()) {
-        print_buffer* buffer = t_print;
-        if (buffer && !buffer->text.empty())
-            print_buffer_hook(L, hook_ar, *buffer);
+    run_state* run = run_of(L);
+    if (!run->worker->stop_requested()) {
+        if (!run->print.text.empty())
+            print_buffer_hook(L, hook_ar, run->print);
         return;
     }
-    flush_print();
-    lua_Debug ar;
-    if (lua_getstack(L, 0, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
-        luaL_error(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
-    luaL_error(L, "interrupted!");
+    run->print.flush();
+    raise_interrupted(L);
 }
 
 // os.exit would end the whole program, with the user's unsaved data: in a script it
@@ -274,29 +309,30 @@ int load_chunk(lua_State* L, const script_request& request)
 int run_protected(lua_State* L)
 {
     auto* request = static_cast<const script_request*>(lua_touserdata(L, 1));
-    auto* worker = static_cast<thread::easy_thread*>(lua_touserdata(L, 2));
+    auto* run = static_cast<run_state*>(lua_touserdata(L, 2));
     lua_settop(L, 0);
     register_modules(L, request->modules);
     luaL_openlibs(L);
     replace_os_exit(L);
     wrap_xpcall(L);
     build_arg_table(L, *request);
-    if (worker && t_print)
-        install_buffered_print(*t_print, L);
-    if (worker)
-        lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, 1);
+    if (run->worker) {
+        install_buffered_print(run->print, L);
+        g_hooked = run;
+        lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, hook_count);
+    }
     int loaded = load_chunk(L, *request);
     if (loaded < 0)
         return 0;
     if (loaded != LUA_OK) {
-        flush_print();
+        run->print.flush();
         script_print_error(L);
         return 0;
     }
     int status = lua_pcall(L, 0, 0, 0);
     // The hook would stop this function itself on its way out.
     lua_sethook(L, nullptr, 0, 0);
-    flush_print();
+    run->print.flush();
     if (status != LUA_OK && !is_exit(L))
         script_print_error(L);
     return 0;
@@ -324,22 +360,27 @@ void script_run(const script_request& request, thread::easy_thread* worker)
         g_running = nullptr;
         return;
     }
-    print_buffer buffer;
-    print_buffer* outer = t_print;
-    t_print = worker ? &buffer : nullptr;
+    run_state run;
+    run.L = L;
+    run.worker = worker;
+    // The standard allocator ignores its user value: the run's hook finds the run there.
+    void* unused = nullptr;
+    lua_setallocf(L, lua_getallocf(L, &unused), &run);
     lua_pushcfunction(L, &run_protected);
     lua_pushlightuserdata(L, const_cast<script_request*>(&request));
-    lua_pushlightuserdata(L, worker);
+    lua_pushlightuserdata(L, &run);
     if (lua_pcall(L, 2, 0, 0) != LUA_OK) {
-        flush_print();
+        run.print.flush();
         script_print_error(L);
     }
     // No stop may fire while finalizers run at close; what they print goes out too.
     lua_sethook(L, nullptr, 0, 0);
     lua_close(L);
-    flush_print();
-    t_print = outer;
-    g_running = nullptr;
+    run.print.flush();
+    run_state* self = &run;
+    g_hooked.compare_exchange_strong(self, nullptr);
+    // A run given up long ago leaves the pointer of the run started since alone.
+    g_running.compare_exchange_strong(worker, nullptr);
 }
 
 } // namespace script

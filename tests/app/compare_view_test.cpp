@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 using testing_support::read_file;
@@ -88,6 +89,66 @@ TEST_F(CompareTest, BothViewsMarkTheSameRunsAndStayLinked)
     EXPECT_EQ(marks_of(peer()), "");
     EXPECT_EQ(view().ComparePeer(), nullptr);
     EXPECT_EQ(peer().ComparePeer(), nullptr);
+}
+
+// Once compared, the two views scroll together whichever of them moves and however
+// it moves: the other shows the same top row, its cursor on that row's first byte.
+// Escape ends it.
+TEST_F(CompareTest, LinkedViewsScrollTogetherUntilEscape)
+{
+    std::string bytes(0x10000, 'a');
+    fill(view(), bytes);
+    bytes[0x8000] = 'b';
+    fill(peer(), bytes);
+    other->ShowWindow(SW_SHOW);
+    app.PumpWaitingMessages();
+    view().SendMessage(WM_COMMAND, ID_COMPARE);
+    app.PumpWaitingMessages();
+    // The result put the cursor on the difference, far below the first screen.
+    ASSERT_EQ(view().GetCursorPos(), 0x8000u);
+    EXPECT_EQ(peer().m_top, view().m_top);
+    EXPECT_EQ(peer().GetCursorPos(), peer().m_top);
+
+    struct move {
+        const char* name;
+        bool on_peer; // which view the user moves; the other follows
+        UINT message;
+        WPARAM wp;
+        LPARAM lp;
+    } moves[] = {
+        {"Page Down key", false, WM_KEYDOWN, VK_NEXT, 0},
+        {"scroll bar line down", false, WM_VSCROLL, SB_LINEDOWN, 0},
+        {"wheel up", false, WM_MOUSEWHEEL, MAKEWPARAM(0, 360), 0},
+        {"jump far ahead", false, WM_VIEW_JUMP, 0, 0xC000},
+        {"Page Up key in the other", true, WM_KEYDOWN, VK_PRIOR, 0},
+        {"scroll bar top in the other", true, WM_VSCROLL, SB_TOP, 0},
+        {"scroll bar page down in the other", true, WM_VSCROLL, SB_PAGEDOWN, 0},
+    };
+    for (const move& m : moves) {
+        SCOPED_TRACE(m.name);
+        CChildView& mover = m.on_peer ? peer() : view();
+        CChildView& follower = m.on_peer ? view() : peer();
+        const unsigned before = mover.m_top;
+        // Posted: through the message loop, as the user's input comes.
+        mover.PostMessage(m.message, m.wp, m.lp);
+        app.PumpWaitingMessages();
+        ASSERT_NE(mover.m_top, before);
+        EXPECT_EQ(follower.m_top, mover.m_top);
+        EXPECT_EQ(follower.GetCursorPos(), follower.m_top);
+        // The follower's Palette shows the byte its cursor is on now.
+        const std::string address = palette_value(m.on_peer ? *frame : *other, "addr");
+        EXPECT_EQ(std::strtoul(address.c_str(), nullptr, 16), follower.m_top) << address;
+    }
+
+    view().PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    app.PumpWaitingMessages();
+    const unsigned peer_top = peer().m_top;
+    view().PostMessage(WM_KEYDOWN, VK_NEXT, 0);
+    peer().PostMessage(WM_VSCROLL, SB_TOP, 0);
+    app.PumpWaitingMessages();
+    EXPECT_NE(view().m_top, peer_top);
+    EXPECT_EQ(peer().m_top, 0u);
+    EXPECT_NE(view().m_top, 0u);
 }
 
 TEST_F(CompareTest, ResultsByLengthsLimitAndSelection)

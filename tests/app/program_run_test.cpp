@@ -263,6 +263,13 @@ TEST(ProgramRun, TwoProgramsCompareTheirFiles)
     }
 }
 
+// After a comparison two real programs scroll together, a key in either one
+// moving both, until Escape.
+TEST(ProgramRun, ComparedProgramsScrollTogether)
+{
+    testing_support::expect_compared_programs_scroll_together("dovra2.exe", "dovra2.exe");
+}
+
 // The Options sheet as a user meets it: a changed page applies on OK and its values
 // are in the ini file after the program ends, the untouched pages' values too.
 TEST(ProgramRun, OptionsReachTheIniAtExit)

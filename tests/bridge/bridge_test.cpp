@@ -308,8 +308,17 @@ TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
             char lines[32];
             snprintf(lines, sizeof lines, "%05d\n%05d\n%05d\n", 3 * i, 3 * i + 1, 3 * i + 2);
             expected += lines;
-            capture.window_side().push_input(lines, 18);
         }
+        // A few pieces typed ahead, the rest one between each two replacings.
+        size_t pushed = 0;
+        auto push_piece = [&] {
+            if (pushed < expected.size()) {
+                capture.window_side().push_input(expected.data() + pushed, 18);
+                pushed += 18;
+            }
+        };
+        for (int i = 0; i < 10; ++i)
+            push_piece();
         reader_state s;
         s.through_stream = through_stream;
         s.want = expected.size();
@@ -337,6 +346,7 @@ TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
         DWORD start = GetTickCount();
         int reopens = 0;
         while (!s.done && GetTickCount() - start < 20000) {
+            push_piece();
             EXPECT_TRUE(capture.stdio().reopen());
             ++reopens;
         }

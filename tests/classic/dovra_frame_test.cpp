@@ -9,10 +9,12 @@
 #include "classlib/win_app.h"
 #include "registory/settings_store.h"
 
+#include "struct_value_edit.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -180,6 +182,54 @@ TEST_F(DovraFrameTest, EachModeKeepsItsOwnSize)
     EXPECT_EQ(frame->m_wndSplit.GetSplitPos(), 175);
 }
 
+TEST_F(DovraFrameTest, APaneSizedInTheMaximisedWindowShowsAfterARestartAtNormalSize)
+{
+    settings_lookup("WinWidth").SetInt(600);
+    settings_lookup("WinHeight").SetInt(400);
+    const UINT commands[3] = {ID_PANE_STRUCT, ID_PANE_PALETTE, ID_PANE_LUA};
+    for (int mode = 0; mode < 3; ++mode) {
+        open();
+        command(commands[mode]);
+        frame->ShowWindow(SW_MAXIMIZE);
+        app.PumpWaitingMessages();
+        RECT client;
+        frame->m_wndSplit.GetClientRect(&client);
+        ASSERT_GT(client.bottom, 500) << mode;
+        // The bar dragged low in the maximised window.
+        int low = client.bottom - 40;
+        frame->m_wndSplit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 150));
+        frame->m_wndSplit.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, low));
+        frame->m_wndSplit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, low));
+        ASSERT_EQ(frame->m_wndSplit.GetSplitPos(), low) << mode;
+        frame->SendMessage(WM_CLOSE);
+        ASSERT_EQ(frame->m_hWnd, nullptr);
+        delete frame;
+        frame = nullptr;
+
+        open();
+        ASSERT_EQ(frame->m_pane_mode, mode);
+        CWnd* pane = mode == 0 ? &frame->m_wndStruct : mode == 1 ? static_cast<CWnd*>(&frame->m_wndPalette)
+                                                                  : static_cast<CWnd*>(&frame->m_wndLua);
+        frame->m_wndSplit.GetClientRect(&client);
+        RECT view, shown;
+        frame->m_wndView.GetWindowRect(&view);
+        pane->GetWindowRect(&shown);
+        frame->m_wndSplit.ScreenToClient(&view);
+        frame->m_wndSplit.ScreenToClient(&shown);
+        EXPECT_TRUE(pane->IsWindowVisible()) << mode;
+        // Both lie inside the splitter, each with a fair share of it.
+        EXPECT_LE(shown.bottom, client.bottom) << mode;
+        EXPECT_GE(shown.bottom - shown.top, client.bottom / 3) << mode;
+        EXPECT_GE(view.bottom - view.top, client.bottom / 3) << mode;
+        // The size stays the user's: a maximised window has it again.
+        EXPECT_EQ(frame->m_split_sizes[mode], low) << mode;
+        frame->DestroyWindow();
+        delete frame;
+        frame = nullptr;
+        settings_lookup("ShowStruct").SetInt(3);
+    }
+}
+
 TEST_F(DovraFrameTest, CtrlTabReachesTheBarOnlyWhileItShows)
 {
     open();
@@ -282,6 +332,114 @@ TEST_F(DovraFrameTest, RemovingTheLastStructClearsItsHighlightAndLeavesCursorAnd
     EXPECT_FALSE(view.StructHighlight().shown);
     EXPECT_FALSE(view.m_selection.shown);
     EXPECT_EQ(view.GetCursorPos(), 0x30u);
+}
+
+TEST_F(DovraFrameTest, WithoutTheStructPaneFindsJumpsAndChangesKeepTheSelection)
+{
+    std::string data = dir.file("data.bin");
+    std::string bytes(0x400, '\x11');
+    bytes.replace(0x200, 2, "AB");
+    testing_support::write_file(data, bytes);
+    open(data);
+    CChildView& view = frame->m_wndView;
+    auto enter = [&](const char* line) {
+        frame->m_wndCalcBar.Edit().SetWindowText(line);
+        frame->m_wndCalcBar.Edit().SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+        app.PumpWaitingMessages();
+    };
+    auto data_changed = [&] {
+        NMHDR header = {view.m_hWnd, 99, tarno::mfc::dovra_wnd::HVN_DATA_CHANGED};
+        frame->m_wndSplit.SendMessage(WM_NOTIFY, 99, reinterpret_cast<LPARAM>(&header));
+    };
+    struct {
+        UINT pane; // 0: the start-up's no second pane
+        const char* action; // a bar line, or "" for a data change
+        unsigned first, last; // selected afterwards
+    } rows[] = {
+        {0, "# 41 42", 0x200, 0x201},  {0, "j 100", 0x10, 0x13}, {0, "", 0x10, 0x13},
+        {ID_PANE_PALETTE, "fs AB", 0x200, 0x201}, {ID_PANE_PALETTE, "+ 8", 0x10, 0x13},
+        {ID_PANE_LUA, "f 4142", 0x200, 0x201}, {ID_PANE_LUA, "", 0x10, 0x13},
+    };
+    UINT shown = 0;
+    for (const auto& r : rows) {
+        if (r.pane != shown)
+            command(r.pane);
+        shown = r.pane;
+        std::string where = std::to_string(r.pane) + " \"" + r.action + "\"";
+        ASSERT_NE(frame->m_pane_mode, 0) << where;
+        view.SetCursorPos(0, false);
+        view.ShowStructMember(0x20, 0x2f, 1, 0); // a struct highlight left over
+        enter("sel 10 4");
+        ASSERT_TRUE(view.m_selection.shown) << where;
+        if (*r.action)
+            enter(r.action);
+        else
+            data_changed();
+        EXPECT_TRUE(view.m_selection.shown) << where;
+        EXPECT_EQ(std::min(view.m_selection.start, view.m_selection.end), r.first) << where;
+        EXPECT_EQ(std::max(view.m_selection.start, view.m_selection.end), r.last) << where;
+        // Only the struct highlight goes.
+        EXPECT_FALSE(view.StructHighlight().shown) << where;
+    }
+}
+
+TEST_F(DovraFrameTest, ThePaletteShowsThePlaceTypingLeavesTheCursorOn)
+{
+    settings_lookup("ShowStruct").SetInt(1);
+    open();
+    CChildView& view = frame->m_wndView;
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += static_cast<char>(0x10 + i);
+    view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 40);
+    auto value = [&](const char* row) {
+        tarno::mfc::list_control::CEditListCtrl& list = frame->m_wndPalette.m_list;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == CString(row))
+                return std::string(static_cast<const char*>(list.GetItemText(i, 1)));
+        return std::string("(no row)");
+    };
+    view.SetFocus();
+    view.SetCursorPos(6, false);
+    testing_support::post_keys(view.m_hWnd, "AB");
+    app.PumpWaitingMessages();
+    ASSERT_EQ(view.GetCursorPos(), 7u);
+    EXPECT_EQ(std::stoul(value("addr"), nullptr, 16), 7u);
+    EXPECT_EQ(value("WORD"), "1817");
+    EXPECT_EQ(value("WORD:big"), "1718");
+}
+
+TEST_F(DovraFrameTest, TheStructPaneRefusesAValueItsMemberCannotHold)
+{
+    std::string file = dir.file("record.csv");
+    testing_support::write_file(file, record_csv);
+    settings_lookup("StructFile").SetString(file);
+    settings_lookup("ShowStruct").SetInt(0);
+    open();
+    frame->MoveWindow(0, 0, 1000, 600);
+    app.PumpWaitingMessages();
+    CChildView& view = frame->m_wndView;
+    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+    std::string bytes;
+    for (int i = 0; i < 16; ++i)
+        bytes += static_cast<char>(0x10 + i);
+    view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 16);
+    HWND tree = pane.m_struct_view.GetTreeCtrl().GetSafeHwnd();
+    HTREEITEM count = TreeView_GetNextSibling(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+    auto shown = [&] { return pane.m_struct_view.definitions()[0].members[1].columns[1]; };
+    auto data = [&] {
+        return std::string(reinterpret_cast<const char*>(view.m_data->GetData()), view.m_data->GetSize());
+    };
+    ASSERT_EQ(shown(), "1514");
+
+    // Too wide for the WORD: the data's value comes back and nothing is written.
+    ASSERT_TRUE(edit_struct_value(pane.m_struct_view, count, "12345"));
+    EXPECT_EQ(data(), bytes);
+    EXPECT_EQ(shown(), "1514");
+    // The largest value it holds is taken.
+    ASSERT_TRUE(edit_struct_value(pane.m_struct_view, count, "FFFF"));
+    EXPECT_EQ(data(), bytes.substr(0, 4) + "\xFF\xFF" + bytes.substr(6));
+    EXPECT_EQ(shown(), "FFFF");
 }
 
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)

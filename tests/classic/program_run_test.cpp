@@ -102,3 +102,144 @@ TEST(DovraProgramRun, DovraAndDovra2CompareTheirFiles)
     testing_support::close_program(older, pa);
     testing_support::close_program(newer, pb);
 }
+
+namespace {
+
+// Real key input: what the user's keyboard sends to whatever has the focus.
+void key(WORD vk, bool up)
+{
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof in);
+}
+
+void press(WORD vk)
+{
+    key(vk, false);
+    key(vk, true);
+}
+
+// Each character as typed text (layout-free).
+void type(const std::string& text)
+{
+    for (char c : text) {
+        INPUT in[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            in[i].type = INPUT_KEYBOARD;
+            in[i].ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+            in[i].ki.dwFlags = KEYEVENTF_UNICODE | (i ? KEYEVENTF_KEYUP : 0);
+        }
+        SendInput(2, in, sizeof in[0]);
+    }
+}
+
+HWND focus_of(HWND frame)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+template <class Condition>
+bool wait_for(Condition condition)
+{
+    for (int i = 0; i < 400; ++i) {
+        if (condition())
+            return true;
+        Sleep(25);
+    }
+    return condition();
+}
+
+// Asked of the window itself: another process's edit box keeps its text to itself.
+std::string window_text(HWND window)
+{
+    char text[256] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &length);
+    return text;
+}
+
+BOOL CALLBACK find_bar_box(HWND window, LPARAM param)
+{
+    char name[32] = {}, parent[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    GetClassNameA(GetParent(window), parent, sizeof parent);
+    if (std::string(name) == "Edit" && std::string(parent) == "ComboBox") {
+        *reinterpret_cast<HWND*>(param) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TEST(DovraProgramRun, AfterTheBarsMessageBoxTypingGoesOnInTheBarNotIntoTheData)
+{
+    struct {
+        const char* line;
+        const char* box_after; // typed on after the message box: "12"
+    } rows[] = {
+        {"1+*", "1+*12"},  // the calculation fails: the line stays
+        {"# fe fe", "12"}, // no match: the line was done, the box cleared
+    };
+    for (const auto& r : rows) {
+        testing_support::temp_dir dir;
+        std::string ini = dir.file("dovra.ini"), data = dir.file("image.bin");
+        const std::string bytes(0x400, '\x11');
+        testing_support::write_file(data, bytes);
+        PROCESS_INFORMATION process = {};
+        HWND frame = testing_support::start_program_frame("dovra.exe", " -ini \"" + ini + "\" \"" + data + "\"", process);
+        ASSERT_NE(frame, nullptr) << r.line;
+        // "Open read-only?" No: the image is edited in memory.
+        HWND question = testing_support::wait_dialog(process.dwProcessId);
+        ASSERT_NE(question, nullptr) << r.line;
+        PostMessageA(question, WM_COMMAND, IDNO, 0);
+        ASSERT_TRUE(wait_for([&] { return window_text(frame).find(data) != std::string::npos; })) << r.line;
+        HWND box = nullptr;
+        EnumChildWindows(frame, find_bar_box, reinterpret_cast<LPARAM>(&box));
+        ASSERT_NE(box, nullptr);
+        SetForegroundWindow(frame);
+        ASSERT_TRUE(wait_for([&] { return GetForegroundWindow() == frame && focus_of(frame) != nullptr; }));
+        // Ctrl+Tab from the view into the bar, then the line and Enter.
+        key(VK_CONTROL, false);
+        press(VK_TAB);
+        key(VK_CONTROL, true);
+        EXPECT_TRUE(wait_for([&] { return focus_of(frame) == box; })) << r.line;
+        type(r.line);
+        EXPECT_TRUE(wait_for([&] { return window_text(box) == r.line; })) << r.line;
+        press(VK_RETURN);
+        HWND message = testing_support::wait_dialog(process.dwProcessId);
+        ASSERT_NE(message, nullptr) << r.line;
+        // Closed with Enter, as users do.
+        EXPECT_TRUE(wait_for([&] { return GetForegroundWindow() == message; })) << r.line;
+        press(VK_RETURN);
+        EXPECT_TRUE(testing_support::wait_closed(message)) << r.line;
+        EXPECT_TRUE(wait_for([&] { return focus_of(frame) != nullptr; })) << r.line;
+        EXPECT_EQ(focus_of(frame), box) << r.line;
+        type("12");
+        EXPECT_TRUE(wait_for([&] { return window_text(box) == r.box_after; }))
+            << r.line << ": \"" << window_text(box) << "\"";
+        // The data is as it was: closing asks nothing.
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(ended) << r.line << ": the data changed";
+        if (!ended) {
+            HWND ask = testing_support::wait_dialog(process.dwProcessId);
+            if (ask)
+                PostMessageA(ask, WM_COMMAND, IDNO, 0);
+            WaitForSingleObject(process.hProcess, 10000);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        EXPECT_EQ(testing_support::read_file(data), bytes) << r.line;
+    }
+}
+
+TEST(DovraProgramRun, DovraAndDovra2ScrollTogetherAfterComparing)
+{
+    testing_support::expect_compared_programs_scroll_together("dovra.exe", "dovra2.exe");
+}

@@ -156,6 +156,32 @@ TEST(Win32Util, StoppedCaptureHandsOverTheRunningCommand)
     CloseHandle(st.process);
 }
 
+// Under Wine a host program starts with a null process handle: nothing can be
+// waited on, and its output does not reach the pipe. The capture must still end
+// at once, without a stop, and sleep between looks at the pipe rather than spin
+// (counted through the stop question it asks on each pass).
+TEST(Win32Util, CaptureOfACommandThatCannotBeWaitedForEnds)
+{
+    long passes = 0;
+    capture_stop stop;
+    // The limit only bounds a spinning loop, which would otherwise never end.
+    stop.stop = [](void* p) { return ++*static_cast<long*>(p) > 50000; };
+    stop.context = &passes;
+    stop.abandon = [](HANDLE output, HANDLE process) {
+        CloseHandle(output);
+        if (process)
+            CloseHandle(process);
+    };
+    for (const char* command : {"/bin/true", "/bin/sh -c \"sleep 2; echo late\""}) {
+        SCOPED_TRACE(command);
+        passes = 0;
+        bool stopped = true;
+        run_capture_stdout(command, stop, stopped);
+        EXPECT_FALSE(stopped);
+        EXPECT_LT(passes, 1000);
+    }
+}
+
 TEST(Win32Util, ClipboardRoundTrip)
 {
     HWND owner = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);

@@ -312,6 +312,43 @@ std::string wait_for_output(stdio_capture& capture, std::string& seen, const std
 
 } // namespace
 
+TEST(ScriptThread, InterruptedNamesOnlyTheInnermostPosition)
+{
+    struct {
+        const char* script;
+        int line; // where the stop is reported
+    } cases[] = {
+        {"print('go')\nwhile true do end\n", 2},
+        {"local function spin()\n  while true do end\nend\nprint('go')\nspin()\n", 2},
+        {"local function spin()\n  while true do end\nend\nlocal function outer()\n  spin()\nend\n"
+         "print('go')\nouter()\n",
+         2},
+        // Stopped in a C function or at its call or return: the line of its Lua caller.
+        {"local function spin()\n  while true do string.rep('x', 3) end\nend\nprint('go')\nspin()\n", 2},
+        // Caught by the script, then stopped again where it goes on.
+        {"local function spin()\n  while true do end\nend\nprint('go')\nwhile true do\n  pcall(spin)\nend\n", 6},
+    };
+    testing_support::temp_dir dir;
+    for (const auto& c : cases) {
+        testing_support::write_file(dir.file("loop.lua"), c.script);
+        script_request r = code("");
+        r.script_path = dir.file("loop.lua");
+        stdio_capture capture;
+        script_thread worker;
+        worker.start(r, nullptr);
+        std::string seen;
+        ASSERT_EQ("go\n", wait_for_output(capture, seen, "go\n")) << c.script;
+        worker.stop_serving(false);
+        std::string out = capture.finish();
+        std::string tail = "loop.lua:" + std::to_string(c.line) + ": interrupted!\n";
+        ASSERT_GE(out.size(), tail.size()) << out;
+        EXPECT_EQ(tail, out.substr(out.size() - tail.size())) << c.script;
+        // One position only, and the message once.
+        EXPECT_EQ(out.find("loop.lua:"), out.rfind("loop.lua:")) << out;
+        EXPECT_EQ(out.find("interrupted!"), out.rfind("interrupted!")) << out;
+    }
+}
+
 TEST(ScriptThread, PrintedOutputKeepsItsOrderWithEverythingElseWritten)
 {
     struct {

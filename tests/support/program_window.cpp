@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 
 namespace testing_support {
@@ -51,14 +52,21 @@ HWND view_in(HWND frame)
     return found;
 }
 
-HWND wait_window(DWORD process, const char* class_name, bool visible)
+HWND find_window(DWORD process, const char* class_name, bool visible)
 {
     window_of_process search = {process, class_name, visible, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
-    }
+    EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND wait_window(DWORD process, const char* class_name, bool visible)
+{
+    HWND found = nullptr;
+    for (int i = 0; i < 200 && !found; ++i) {
+        Sleep(50);
+        found = find_window(process, class_name, visible);
+    }
+    return found;
 }
 
 HWND start_program_frame(const char* program, const std::string& arguments, PROCESS_INFORMATION& process)
@@ -151,6 +159,97 @@ std::string compare_figures(int runs, int bytes)
     char text[256];
     std::snprintf(text, sizeof text, format, runs, bytes);
     return text;
+}
+
+unsigned top_row_address(HWND frame)
+{
+    const WPARAM select_frame = 1972, copy_with_addresses = 1973;
+    HWND view = view_in(frame);
+    // The system's clipboard manager opens the clipboard after every copy for a moment.
+    bool opened = false;
+    for (int i = 0; view && i < 400 && !(opened = OpenClipboard(nullptr) != FALSE); ++i)
+        Sleep(25);
+    if (!opened)
+        return ~0u;
+    EmptyClipboard();
+    CloseClipboard();
+    PostMessageA(view, WM_COMMAND, select_frame, 0);
+    PostMessageA(view, WM_COMMAND, copy_with_addresses, 0);
+    std::string text;
+    for (int i = 0; i < 400 && text.empty(); ++i) {
+        Sleep(25);
+        text = clipboard_text();
+    }
+    // A header line (column labels after blanks), then one line per row, each
+    // starting with the row's address.
+    size_t line = 0;
+    while (line < text.size()) {
+        size_t end = text.find('\n', line);
+        std::string row = text.substr(line, end == std::string::npos ? std::string::npos : end - line);
+        unsigned address = 0;
+        char rest = 0;
+        if (std::isxdigit(static_cast<unsigned char>(row[0])) &&
+            std::sscanf(row.c_str(), "%x%c", &address, &rest) == 2 && rest == ' ')
+            return address;
+        if (end == std::string::npos)
+            break;
+        line = end + 1;
+    }
+    return ~0u;
+}
+
+void press_key_in_view(HWND frame, UINT key)
+{
+    HWND view = view_in(frame);
+    PostMessageA(view, WM_KEYDOWN, key, 1);
+    PostMessageA(view, WM_KEYUP, key, 0xC0000001);
+}
+
+void expect_compared_programs_scroll_together(const char* first, const char* second)
+{
+    temp_dir dir;
+    const std::string ini = dir.file("settings.ini"), a = dir.file("a.bin"), b = dir.file("b.bin");
+    std::string bytes(0x40000, '\0');
+    write_file(a, bytes);
+    bytes[0x20000] = 1;
+    write_file(b, bytes);
+    PROCESS_INFORMATION pa = {}, pb = {};
+    HWND fa = start_program_on(first, " -ini \"" + ini + "\" -read", a, pa);
+    HWND fb = start_program_on(second, " -ini \"" + ini + "\" -read", b, pb);
+    ASSERT_TRUE(fa && fb);
+    EXPECT_EQ(compare_message(fa, pa), compare_figures(1, 1));
+
+    // The result put the first one's cursor on the difference: the second shows it too.
+    // Reading a top row moves nothing, so each one is read after what it follows.
+    const unsigned at_difference = top_row_address(fa);
+    EXPECT_NE(at_difference, 0u);
+    EXPECT_NE(at_difference, ~0u);
+    EXPECT_EQ(top_row_address(fb), at_difference);
+
+    struct move {
+        HWND mover, follower;
+        UINT key;
+    } moves[] = {{fb, fa, VK_NEXT}, {fa, fb, VK_NEXT}, {fb, fa, VK_PRIOR}};
+    unsigned top = at_difference;
+    for (const move& m : moves) {
+        press_key_in_view(m.mover, m.key);
+        const unsigned moved = top_row_address(m.mover);
+        EXPECT_NE(moved, top);
+        EXPECT_EQ(top_row_address(m.follower), moved);
+        top = moved;
+    }
+
+    // Escape unlinks both: each scrolls alone again.
+    press_key_in_view(fa, VK_ESCAPE);
+    press_key_in_view(fa, VK_NEXT);
+    const unsigned first_alone = top_row_address(fa);
+    EXPECT_NE(first_alone, top);
+    EXPECT_EQ(top_row_address(fb), top);
+    press_key_in_view(fb, VK_PRIOR);
+    EXPECT_NE(top_row_address(fb), top);
+    EXPECT_EQ(top_row_address(fa), first_alone);
+    close_program(fa, pa);
+    close_program(fb, pb);
 }
 
 } // namespace testing_support

@@ -7,7 +7,9 @@
 namespace testing_support {
 
 // The first top-level window of the class that belongs to the process (visible
-// only, when asked), waited for up to 10 s; null when none came.
+// only, when asked); null when there is none now.
+HWND find_window(DWORD process, const char* class_name, bool visible);
+// The same, waited for up to 10 s; null when none came.
 HWND wait_window(DWORD process, const char* class_name, bool visible);
 
 // Starts `program` (a file beside the test program) with the arguments and waits
@@ -38,5 +40,18 @@ void press_in(HWND dialog, int id);
 std::string compare_message(HWND frame, const PROCESS_INFORMATION& process);
 // The message compare shows for that many differing runs and bytes.
 std::string compare_figures(int runs, int bytes);
+
+// The address of the top row the program's view shows, read as a user would: the
+// visible frame selected and copied with its addresses (the cursor stays). Commands
+// posted, so that they come after everything posted to the view before. ~0u when
+// nothing came.
+unsigned top_row_address(HWND frame);
+// A key pressed in the program's view (posted: through its message loop).
+void press_key_in_view(HWND frame, UINT key);
+
+// Starts two programs (dovra.exe or dovra2.exe) on files that differ in one byte,
+// compares them from the first, and checks that each then follows the other's
+// scrolling until Escape in the first unlinks them.
+void expect_compared_programs_scroll_together(const char* first, const char* second);
 
 } // namespace testing_support

@@ -56,3 +56,10 @@ void CChildView::ShowStructMember(unsigned struct_first, unsigned struct_last, u
     if (m_hWnd)
         Invalidate(FALSE);
 }
+
+void CChildView::HideStructHighlight()
+{
+    m_struct_highlight.shown = false;
+    if (m_hWnd)
+        Invalidate(FALSE);
+}

@@ -3,7 +3,7 @@
 // (cursor, selection, page, size). The user copies a value and edits the rows in
 // the palette row dialog; the rows are kept in the Palette setting.
 #pragma once
-#include "app/panes/pane_toolbar.h"
+#include "classlib/pane_toolbar.h"
 #include "classlib/docking_pane.h"
 #include "mfc/list_control/edit_list_ctrl.h"
 

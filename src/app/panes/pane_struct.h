@@ -5,7 +5,7 @@
 // into the data through the frame (SPN_WRITE_DATA). Choosing a member selects its
 // bytes in the view (SPN_SHOW_RANGE). The definition files survive in StructFile.
 #pragma once
-#include "app/panes/pane_toolbar.h"
+#include "classlib/pane_toolbar.h"
 #include "app/panes/struct_instance_list.h"
 #include "app/panes/struct_pane_notify.h"
 #include "app/pending_struct.h"

@@ -20,11 +20,14 @@ split_layout compute_split_layout(int orientation, int split_position, int bar_w
         int room = along - bar_width;
         if (room <= 0)
             return out;
-        // A position the user could not have dragged to (the window shrank, a stored
-        // 0 or a huge value) is laid out where the bar stays within reach.
+        // A position the user could not have dragged to is laid out where both panes
+        // show: one past the far end of the band (the window shrank, or the size was
+        // stored from a larger window, a maximised one) puts the bar in the middle, so
+        // the second pane keeps room to be seen; one before the near end (a stored 0)
+        // lies at that end.
         int position = split_position;
         if (position > along - split_margin)
-            position = along - split_margin;
+            position = room / 2;
         if (position < split_margin)
             position = split_margin;
         if (position > room)

@@ -17,7 +17,7 @@ namespace split_control {
 const UINT WM_SPLIT_SIZE = 0x540;
 
 // A drop closer than this to either end of the client is refused; a stored split
-// position outside that band is laid out at its nearest end.
+// position before that band is laid out at its start, one past it in the middle.
 const int split_margin = 10;
 
 // Where the two panes go in a client area. A rectangle is empty when its pane does
@@ -28,8 +28,9 @@ struct split_layout {
 };
 
 // present: the pane has a window and is marked shown. The position actually used is
-// the stored one brought into the drag band (10 to extent - 10) and into the room
-// the client has.
+// the stored one when it lies in the drag band (10 to extent - 10); one past the
+// band goes to the middle of the room (both panes stay visible), one before it to
+// the band's start; either way it stays inside the room the client has.
 split_layout compute_split_layout(int orientation, int split_position, int bar_width, int client_width,
                                   int client_height, bool present0, bool present1);
 // Whether a drag or a drop at `coordinate` along the split lies in the band.

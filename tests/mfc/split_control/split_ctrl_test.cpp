@@ -29,10 +29,14 @@ TEST(SplitLayout, PanesShareTheClientAroundTheBarOrFillItAlone)
         // inside the band nothing is corrected
         {1, 10, 500, 300, true, true, "0,0 500x10", "0,12 500x288"},
         {1, 290, 500, 300, true, true, "0,0 500x290", "0,292 500x8"},
-        // outside the band: laid out at its nearest end (a stored 0, a shrunken window)
+        // before the band (a stored 0): laid out at its start
         {1, 0, 500, 300, true, true, "0,0 500x10", "0,12 500x288"},
-        {1, 5000, 500, 300, true, true, "0,0 500x290", "0,292 500x8"},
         {0, -40, 300, 100, true, true, "0,0 10x100", "12,0 288x100"},
+        // past the band (a shrunken window, a size stored from a larger one): in the
+        // middle, so that the second pane shows
+        {1, 5000, 500, 300, true, true, "0,0 500x149", "0,151 500x149"},
+        {1, 291, 500, 300, true, true, "0,0 500x149", "0,151 500x149"},
+        {0, 400, 300, 100, true, true, "0,0 149x100", "151,0 149x100"},
         // a client too small for the band keeps the panes within it
         {1, 200, 500, 12, true, true, "0,0 500x10", "0,12 500x0"},
         // no room: nothing moves

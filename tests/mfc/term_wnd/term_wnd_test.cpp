@@ -395,3 +395,84 @@ TEST(LuaWnd, ClosingFinishesWhileAConsoleCommandRunsOn)
         }
     }
 }
+
+namespace {
+
+// Threads that keep every processor busy while they live, as a loaded machine does.
+class processor_load {
+public:
+    processor_load()
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        for (DWORD i = 0; i < info.dwNumberOfProcessors; ++i) {
+            HANDLE h = CreateThread(nullptr, 0, &spin, &stop_, 0, nullptr);
+            if (h) threads_.push_back(h);
+        }
+    }
+    ~processor_load()
+    {
+        stop_ = true;
+        for (HANDLE h : threads_) {
+            WaitForSingleObject(h, INFINITE);
+            CloseHandle(h);
+        }
+    }
+
+private:
+    static DWORD WINAPI spin(void* stop)
+    {
+        volatile unsigned x = 0;
+        while (!static_cast<std::atomic<bool>*>(stop)->load())
+            for (int i = 0; i < 100000; ++i) x = x + i;
+        return 0;
+    }
+    std::atomic<bool> stop_{false};
+    std::vector<HANDLE> threads_;
+};
+
+} // namespace
+
+TEST(LuaWnd, EveryStopEndsInInterruptedScriptEndAndAPrompt)
+{
+    testing_support::temp_dir dir;
+    std::string script = dir.file("loop.lua");
+    testing_support::write_file(script, "local function spin()\n  while true do end\nend\nspin()\n");
+    test_console t;
+    CLuaWndEx& console = t.console;
+    ASSERT_TRUE(t.create()) << screen_text(console);
+    // After the stop: the script's message, the end of the run, then the prompt,
+    // each once and in that order.
+    auto ended_in_order = [&](const std::string& screen) {
+        size_t interrupted = screen.find("interrupted!\n");
+        size_t end = screen.find("\nscript end.\n");
+        return interrupted != std::string::npos && end != std::string::npos && interrupted < end &&
+               screen.compare(end + 13, 1, ">") == 0 && screen.find("interrupted!", interrupted + 1) == std::string::npos &&
+               screen.find("script end.", end + 2) == std::string::npos;
+    };
+    processor_load load;
+    int failed = 0;
+    std::string first_failure;
+    for (int run = 0; run < 200; ++run) {
+        console.Clear();
+        paste_into(console, "lua " + script + "\r\n");
+        if (!wait_for([&] { return console.ScriptRunning(); })) {
+            if (++failed == 1) first_failure = "no run started:\n" + screen_text(console);
+            break;
+        }
+        // Stops land anywhere from the run's start to deep in its loop.
+        Sleep(run % 7 * 5);
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        // A user interface thread slowed down by the load gets to its messages late.
+        Sleep(run % 5 * 10);
+        if (!wait_for([&] { return ended_in_order(screen_text(console)); })) {
+            if (++failed == 1) first_failure = screen_text(console);
+            if (failed == 5) break;
+            // The next run starts from a prompt.
+            wait_for([&] { return !console.ScriptRunning() && screen_text(console).find("\n>") != std::string::npos; });
+        }
+    }
+    // The console holds the standard output: the verdict is printed once it is gone.
+    console.DestroyWindow();
+    EXPECT_EQ(0, failed) << "first failure:\n" << first_failure;
+}

@@ -1,6 +1,4 @@
-#include "app/panes/pane_toolbar.h"
-
-namespace dovra {
+#include "classlib/pane_toolbar.h"
 
 BOOL CPaneToolBar::CreateInPane(CWnd* pane, UINT id)
 {
@@ -14,5 +12,3 @@ void CPaneToolBar::OnUpdateCmdUI(CWnd*, bool disable_if_no_handler)
     if (owner)
         CMFCToolBar::OnUpdateCmdUI(owner, disable_if_no_handler);
 }
-
-} // namespace dovra
