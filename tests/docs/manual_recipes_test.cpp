@@ -1,7 +1,7 @@
 // The manual's recipe for flash images linked at 0x08000000, as a user follows it
 // in the real dovra2.exe: -size 0x10000000 opens the image at its own addresses,
-// and Ctrl+S writes the same data records back, not the 128 MiB of fill bytes
-// before them.
+// and Ctrl+S writes the same records back (not the 128 MiB of fill bytes before
+// them), with the S0 text and the start address the file had.
 #include "manual_text.h"
 
 #include "docs_program.h"
@@ -60,6 +60,9 @@ TEST(ManualRecipes, AnImageAt0x08000000OpensWithSizeAndSavesItsOwnRecords)
             saved = testing_support::read_file(image);
     }
     EXPECT_EQ(data_records(saved), data_records(original));
+    // The header text padded to 11 characters, and the file's own start record.
+    EXPECT_EQ(saved.compare(0, 32, "S00E00006669726D7761726520202034"), 0) << saved;
+    EXPECT_NE(saved.find("\nS70508000000F2"), std::string::npos) << saved;
 
     manual::close_or_end(frame, process);
 }
