@@ -8,15 +8,20 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$top/scripts/setup.sh"
 configure_and_build --target dovra2 dovra screenshot_scenes
-out=$(mktemp -d)
+# A folder of a fixed name, so that the window titles, which show the file's path,
+# come out the same every time; the example files are copied into it.
+out=/tmp/dovra-screenshots
+rm -rf "$out"
+mkdir -p "$out"
 trap 'rm -rf "$out"' EXIT
+cp "$top"/docs/manual/files/* "$out"/
 # A Wine server left from an earlier run belongs to a display that is gone.
 sh "$top/scripts/wine_settle.sh"
 # Windows paths through the Z: drive, written here: winepath would start a Wine
 # server outside the virtual display, which the programs would then join.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  wine "$build/bin/screenshot_scenes.exe" "$(windows_path "$out")" "$(windows_path "$top/docs/manual/files")"
+  wine "$build/bin/screenshot_scenes.exe" "$(windows_path "$out")" "$(windows_path "$out")"
 mkdir -p "$top/docs/images"
 for name in dovra2 struct-pane console compare dovra; do
   if [ ! -f "$out/$name.bmp" ]; then
