@@ -9,12 +9,17 @@ namespace manual {
 HWND start_editing(const std::string& arguments, int questions, HWND& frame, PROCESS_INFORMATION& process)
 {
     frame = testing_support::start_program_frame("dovra2.exe", arguments, process);
+    // The waits of the helpers are 10 s each; a busy machine gets three of them.
+    for (int i = 0; i < 2 && !frame && process.hProcess; ++i)
+        frame = testing_support::wait_window(process.dwProcessId, "dovra#MainFrame", false);
     if (!frame) {
         ADD_FAILURE() << "dovra2 showed no window";
         return nullptr;
     }
     for (int i = 0; i < questions; ++i) {
-        HWND question = testing_support::wait_dialog(process.dwProcessId);
+        HWND question = nullptr;
+        for (int attempt = 0; attempt < 3 && !question; ++attempt)
+            question = testing_support::wait_dialog(process.dwProcessId);
         if (!question) {
             ADD_FAILURE() << "question " << i + 1 << " did not come";
             return nullptr;
