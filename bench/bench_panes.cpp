@@ -1,7 +1,8 @@
 // The docking panes in the real main frame: a refill of the Palette pane with the
-// default rows (values changed, and the rebuild when the rows change), and a Struct
-// pane analysis with its tree refreshed for definitions of 16, 1024 and 16384
-// members. Needs a display (run under Xvfb); without one the figures are skipped.
+// default rows (values changed, and the rebuild when the rows change), a Struct
+// pane analysis with its tree refreshed and a step of the shown pane, painted, for
+// definitions of 16, 1024 and 16384 members. Needs a display (run under Xvfb);
+// without one the figures are skipped.
 #include "bench.h"
 
 #include "app/app_resource.h"
@@ -104,6 +105,16 @@ void measure(std::vector<figure>& figures)
         double again = bench::best_seconds(5, [&] { pane.Analyze(false, offset, false); });
         figures.push_back({"struct re-analysis at the same place, " + std::to_string(members) + " members",
                            again * 1e3, "ms"});
+        // A step as the user makes it: the pane shown, its next-byte command, and
+        // everything it changed painted.
+        if (!pane.IsVisible())
+            frame.SendMessage(WM_COMMAND, ID_PANE_STRUCT);
+        double step = bench::best_seconds(5, [&] {
+            pane.SendMessage(WM_COMMAND, ID_STRUCT_NEXT_BYTE);
+            ::RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        });
+        figures.push_back({"struct step (next byte) shown and painted, " + std::to_string(members) + " members",
+                           step * 1e3, "ms"});
     }
 }
 

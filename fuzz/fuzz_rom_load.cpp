@@ -1,8 +1,9 @@
 // A whole file of arbitrary text loaded as S-records or Intel HEX into a small
 // buffer: a result code always, ranges inside the capacity that account for every
-// stored byte, the same load when the file is read in small pieces (lines longer
-// than any record cut anywhere) by the portable reader instead of the vector one, the
-// same data after writing the ranges and reading them back.
+// stored byte, the same load (start address included) when the file is read in
+// small pieces (lines longer than any record cut anywhere) by the portable reader
+// instead of the vector one, the same data and start address after writing the
+// ranges and reading them back.
 #include "misc/cpu_features.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         unsigned previous = tarno::misc::limit_cpu_features(0);
         int small_result = small.Load(path.c_str(), pieces, (mode & 16) != 0);
         tarno::misc::limit_cpu_features(previous);
-        if (small_result != result || small.GetRanges() != ranges ||
+        if (small_result != result || small.GetRanges() != ranges || !(small.GetStart() == reader.GetStart()) ||
             pieces.GetSize() != m.GetSize() || (m.GetSize() && !pieces.IsEqual(m)))
             std::abort();
     }
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         tarno::misc::CRomData& again = (mode & 8) ? static_cast<tarno::misc::CRomData&>(intel_back) : mot_back;
         if (again.Load(path.c_str(), back, false) != tarno::misc::rom_load_complete)
             std::abort();
-        if (!back.IsEqual(m) || again.GetRanges() != ranges)
+        if (!back.IsEqual(m) || again.GetRanges() != ranges || !(again.GetStart() == reader.GetStart()))
             std::abort();
     }
     std::remove(path.c_str());

@@ -1,6 +1,7 @@
 // Definition-file text, then a NUL, then bytes: the text is built into definitions
 // the way a loaded file is, and each definition is laid over the bytes, read and
-// written back, each member's value also on its own; the first bytes also serve as a type word for a round trip.
+// written back, each member's value also on its own and edited to the text's first
+// line; the first bytes also serve as a type word for a round trip.
 #include "misc/string_util.h"
 #include "misc/struct_definition.h"
 #include "misc/typed_value.h"
@@ -28,7 +29,7 @@ std::vector<std::vector<std::string>> rows_of(const std::string& text)
     return rows;
 }
 
-void exercise(struct_definition& d, std::vector<unsigned char>& bytes)
+void exercise(struct_definition& d, std::vector<unsigned char>& bytes, const std::string& text_head)
 {
     d.size();
     d.clear_values();
@@ -45,6 +46,12 @@ void exercise(struct_definition& d, std::vector<unsigned char>& bytes)
         if (other.columns.size() > struct_member::col_type_word)
             other.columns[struct_member::col_type_word] = "22001001";
         m.reformat_from(other, false);
+        // The same member edited to the first line of the text, as a user types it.
+        other = m;
+        if (other.columns.size() > struct_member::col_value) {
+            other.columns[struct_member::col_value] = text_head;
+            m.reformat_from(other, true);
+        }
         // A value edit converts the member's text into its own bytes only, at the
         // place its offset column names, when those bytes lie inside the data.
         unsigned offset = 0, length = 0;
@@ -73,9 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<struct_definition> known;
     struct_definition d;
     d.build_from_rows(rows_of(text), known);
-    exercise(d, bytes);
+    const std::string head = text.substr(0, text.find('\n'));
+    exercise(d, bytes, head);
     for (struct_definition& k : known)
-        exercise(k, bytes);
+        exercise(k, bytes, head);
 
     if (bytes.size() >= 4) {
         type_word w;
@@ -86,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (format_typed_value(0, shown, value, w))
             format_typed_value(1, shown, value, w);
         std::string typed(text.substr(0, 64));
-        format_typed_value(1, typed, value, w);
+        // An edit asks whether the typed value fits before it is parsed.
+        if (typed_value_fits(typed, w))
+            format_typed_value(1, typed, value, w);
         parse_type_string(nullptr, text.substr(0, 32).c_str(), text.c_str());
     }
     return 0;

@@ -330,11 +330,9 @@ bool CChildView::SaveByKind(const std::string& path, int kind)
     for (const highlight_range* h : m_highlights)
         if (h->kind == HIGHLIGHT_USER_MARK)
             marks.push_back({h->First(), h->Last()});
-    dovra::rom_save_settings settings;
-    settings.header = m_header;
-    settings.offset = m_save_offset;
-    settings.write_fill = m_write_fill;
-    settings.fill_byte = m_write_fill ? m_fill_byte_for_save : m_memory.fill_byte;
+    dovra::rom_save_settings settings = m_save_options;
+    if (!settings.write_fill)
+        settings.fill_byte = m_memory.fill_byte;
     if (!dovra::write_data_file(path.c_str(), kind, *m_data, marks, settings, *m_prompt))
         return false;
     if (m_data == &m_memory && m_memory.IsEditable()) {
@@ -375,18 +373,20 @@ bool CChildView::AskSaveAs(std::string& path, int& kind)
         chosen_kind = dovra::file_kind_raw;
     if (chosen_kind != dovra::file_kind_raw) {
         dovra::CDlgRomSave options(CWnd::FromHandle(FrameWindow()));
-        options.m_header = m_header.empty() ? static_cast<const char*>(dialog.GetFileName()) : m_header;
+        const std::string& header = m_save_options.header;
+        options.m_header = header.empty() ? static_cast<const char*>(dialog.GetFileName()) : header;
         options.m_header = dovra::limit_header_text(options.m_header);
         options.m_header_enabled = chosen_kind == dovra::file_kind_srecord;
         options.m_offset = m_address_offset;
         options.m_fill_byte = static_cast<unsigned char>(setting_int("DefaultFillData"));
         if (options.DoModal() != IDOK)
             return false;
-        m_header = options.m_header;
-        m_write_fill = options.m_write_fill != 0;
-        m_fill_byte_for_save = static_cast<unsigned char>(options.m_fill_byte);
+        m_save_options.header = options.m_header;
+        m_save_options.write_fill = options.m_write_fill != 0;
+        m_save_options.fill_byte = static_cast<unsigned char>(options.m_fill_byte);
         bool corrected = false;
-        m_save_offset = dovra::checked_save_offset(m_data->GetSize(), options.m_offset, m_capacity, corrected);
+        m_save_options.offset =
+            dovra::checked_save_offset(m_data->GetSize(), options.m_offset, m_capacity, corrected);
         if (corrected)
             m_prompt->show_message(IDS_OFFSET_CORRECTED);
     }
@@ -449,6 +449,7 @@ void CChildView::OnFileNew()
     m_file.path.clear();
     m_load_kind = dovra::file_kind_raw;
     m_file.partial = false;
+    m_save_options = dovra::rom_save_settings();
     UpdateTitle();
     FlushHighlights(HIGHLIGHT_LOADED_RANGE);
     Unlink();
@@ -493,7 +494,7 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
         m_file.path.clear();
         m_load_kind = dovra::file_kind_raw;
         m_file.partial = false;
-        m_header.clear();
+        m_save_options = dovra::rom_save_settings();
         UpdateTitle();
         Invalidate();
         m_prompt->show_message(IDS_LOAD_FAILED);
@@ -506,7 +507,10 @@ void CChildView::AfterLoad(const dovra::loaded_data& loaded, bool read_only, con
     SetData(loaded.data, true);
     m_file.kind = loaded.kind;
     m_file.partial = loaded.raw_result == tarno::xdata::load_truncated || loaded.partial;
-    m_header = loaded.kind == dovra::file_kind_srecord ? loaded.header : std::string();
+    m_save_options = dovra::rom_save_settings();
+    if (loaded.kind == dovra::file_kind_srecord)
+        m_save_options.header = loaded.header;
+    m_save_options.start = loaded.start;
     if (m_data == &m_memory)
         m_mapped.Release();
     if (read_only)

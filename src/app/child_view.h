@@ -5,6 +5,7 @@
 // private messages, keeps user marks and decides which commands are enabled.
 #pragma once
 #include "app/compare/diff_runs.h"
+#include "app/data_file_writer.h"
 #include "app/file_prompt.h"
 #include "app/panes/data_block.h"
 #include "app/palette_row.h"
@@ -261,10 +262,10 @@ private:
     std::string m_ini_path;
     dovra::view_file m_file;
     int m_load_kind = 1; // what the last load read (numeric text included), for the About box
-    std::string m_header;
-    unsigned m_save_offset = 0;
-    bool m_write_fill = false;
-    unsigned char m_fill_byte_for_save = 0;
+    // The document's save options: the S0 text and start address its file gave, and
+    // what its last Save As chose (offset, write-fill and its fill byte). Each new
+    // document (New, and every load) starts from a fresh window's values.
+    dovra::rom_save_settings m_save_options;
     FILETIME m_write_time = {};
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;

@@ -66,6 +66,7 @@ bool data_file_reader::Read(const char* path, bool detect, int kind, bool read_o
         out.data = nullptr;
         out.header.clear();
         out.ranges.clear();
+        out.start = tarno::misc::rom_start();
         return false;
     }
     if (out.data == &memory_)
@@ -119,6 +120,7 @@ bool data_file_reader::ReadRawFile(const char* path, bool read_only, loaded_data
     out.partial = false;
     out.ranges.clear();
     out.header.clear();
+    out.start = tarno::misc::rom_start();
     return true;
 }
 
@@ -168,6 +170,7 @@ bool data_file_reader::ReadRomFile(tarno::misc::CRomData& reader, const char* pa
     memory_.GetUndoHistory().clear();
     out.data = &memory_;
     out.ranges = reader.GetRanges();
+    out.start = reader.GetStart();
     return true;
 }
 

@@ -42,6 +42,7 @@ struct loaded_data {
     bool partial = false;
     std::string header;                    // S-record: the S0 text
     std::vector<tarno::misc::rom_range> ranges; // images: the ranges the file filled
+    tarno::misc::rom_start start;               // images: the start address the file gave
 };
 
 class data_file_reader {

@@ -45,8 +45,9 @@ bool write_bytes(const char* path, tarno::xdata::XDtBase& data)
     return data.Save(path, 0, data.GetSize() - 1);
 }
 
+// ranges_only: set when the user chose to write only the marked ranges.
 bool write_image(const char* path, int kind, tarno::xdata::XDtBase& data, const std::vector<rom_range>& marks,
-                 const rom_save_settings& settings, file_prompt& prompt)
+                 const rom_save_settings& settings, file_prompt& prompt, bool& ranges_only)
 {
     // An image of one window of a larger file would silently lose the rest.
     if (data.GetTotalSize() > data.GetSize())
@@ -57,16 +58,20 @@ bool write_image(const char* path, int kind, tarno::xdata::XDtBase& data, const 
     const std::vector<rom_range>* chosen = nullptr;
     if (!ranges.empty() && prompt.ask_yes_no(IDS_ASK_SAVE_MARKED))
         chosen = &ranges;
+    ranges_only = chosen != nullptr;
+    // Leaving out lines of the fill byte leaves out gaps of a whole image; inside a
+    // marked range such a line is data (erased flash is not zeros) and is written.
+    const bool every_byte = settings.write_fill || ranges_only;
     // The writers fill the file they are given as they go: a failure half-way must not
     // leave a cut image where the old file was.
     return tarno::xdata::write_beside_then_replace(path, [&](const char* temp) {
-        if (kind == file_kind_srecord) {
-            tarno::misc::CMotHex writer;
-            return writer.Write(temp, settings.header.c_str(), chosen, data, settings.offset,
-                                settings.write_fill, settings.fill_byte);
-        }
-        tarno::misc::CIntelHex writer;
-        return writer.Write(temp, "", chosen, data, settings.offset, settings.write_fill, settings.fill_byte);
+        tarno::misc::CMotHex srecord;
+        tarno::misc::CIntelHex intel_hex;
+        tarno::misc::CRomData& writer = kind == file_kind_srecord ? static_cast<tarno::misc::CRomData&>(srecord)
+                                                                  : intel_hex;
+        writer.SetStart(settings.start);
+        return writer.Write(temp, kind == file_kind_srecord ? settings.header.c_str() : "", chosen, data,
+                            settings.offset, every_byte, settings.fill_byte);
     });
 }
 
@@ -77,15 +82,16 @@ bool write_data_file(const char* path, int kind, tarno::xdata::XDtBase& data, co
 {
     // A failure shows the system's reason; one left from earlier calls is not it.
     SetLastError(0);
+    bool ranges_only = false;
     bool ok = path && *path &&
               (kind == file_kind_srecord || kind == file_kind_intel_hex
-                   ? write_image(path, kind, data, marks, settings, prompt)
+                   ? write_image(path, kind, data, marks, settings, prompt, ranges_only)
                    : write_bytes(path, data));
     if (!ok) {
         prompt.show_failure(IDS_SAVE_FAILED, GetLastError() ? tarno::misc::last_error_text() : std::string());
         return false;
     }
-    if (data.IsEditable())
+    if (data.IsEditable() && !ranges_only)
         if (auto* edit = dynamic_cast<tarno::xdata::XDtEdit*>(&data))
             edit->GetUndoHistory().mark_saved();
     return true;

@@ -10,19 +10,30 @@ namespace misc {
 
 namespace {
 
-// ":02000002vvvvcc" or ":02000004vvvvcc" with its checksum.
-void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
+// A record at offset 0 without data address: ":02000002vvvvcc" or ":02000004vvvvcc"
+// (value_bytes 2), ":04000003/05vvvvvvvvcc" (value_bytes 4), with its checksum.
+void append_value_record(text_file_writer& out, uint8_t type, uint32_t value, int value_bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
-    uint8_t high = static_cast<uint8_t>(value >> 8), low = static_cast<uint8_t>(value);
-    char text[] = ":02000000vvvvcc\r\n";
-    char* q = text + 8;
-    *q++ = digits[type & 15];
-    for (uint8_t b : {high, low, static_cast<uint8_t>(0 - (2 + type + high + low))}) {
-        *q++ = digits[b >> 4];
-        *q++ = digits[b & 15];
+    uint8_t fields[10] = {static_cast<uint8_t>(value_bytes), 0, 0, type};
+    unsigned sum = value_bytes + type;
+    for (int i = 0; i < value_bytes; ++i)
+        sum += fields[4 + i] = static_cast<uint8_t>(value >> (8 * (value_bytes - 1 - i)));
+    fields[4 + value_bytes] = static_cast<uint8_t>(0 - sum);
+    char text[32] = {':'};
+    char* q = text + 1;
+    for (int i = 0; i < value_bytes + 5; ++i) {
+        *q++ = digits[fields[i] >> 4];
+        *q++ = digits[fields[i] & 15];
     }
-    out.append(text, q + 2);
+    *q++ = '\r';
+    *q++ = '\n';
+    out.append(text, q);
+}
+
+void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
+{
+    append_value_record(out, type, value, 2);
 }
 
 } // namespace
@@ -74,6 +85,8 @@ int CIntelHex::parse_current()
         linear_base_ = hex_field(9, 4);
     else if (type == 0 && n > 0)
         store_data(4, n);
+    else
+        note_start_record(type, n, decoded() + 4);
     return rom_parse_ok;
 }
 
@@ -108,7 +121,17 @@ const char* CIntelHex::parse_record_fast(const char* p, const char* end)
         linear_base_ = b[4] * 256u + b[5];
     else if (type == 0 && n > 0)
         store_data(4, n);
+    else
+        note_start_record(type, n, b + 4);
     return p + 11 + 2 * size_t(n);
+}
+
+void CIntelHex::note_start_record(uint32_t type, uint32_t n, const unsigned char* bytes)
+{
+    if ((type != 3 && type != 5) || n != 4)
+        return;
+    const uint32_t value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    note_start(type == 3 ? rom_start_record::intel_segment : rom_start_record::intel_linear, value);
 }
 
 bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range>* ranges,
@@ -193,6 +216,13 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
             p += k;
             address += k;
         }
+    }
+    // The start address: CS:IP where it came as such, else 32 bits.
+    if (start_.present()) {
+        if (start_.record == rom_start_record::intel_segment)
+            append_value_record(out, 3, start_.value, 4);
+        else
+            append_value_record(out, 5, start_.linear(), 4);
     }
     out.append(":00000001FF\r\n");
     return out.close();

@@ -1,5 +1,6 @@
-// Intel HEX images: data records with segment (02) and linear (04) bases on reading;
-// data, base and end-of-file records on writing.
+// Intel HEX images: data records with segment (02) and linear (04) bases, and the
+// start address of a type 03 or 05 record, on reading; data, base, start address
+// and end-of-file records on writing.
 #pragma once
 #include "misc/rom_data.h"
 
@@ -19,7 +20,9 @@ public:
 
     // --- files
     // Data records of at most 16 bytes that start on 16-byte address boundaries, with
-    // the base records they need, then the end-of-file record. title is not used.
+    // the base records they need, then the start address record (03 for a start read
+    // from one, else 05) when a start address was set, then the end-of-file record.
+    // title is not used.
     bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte) override;
 
@@ -28,6 +31,9 @@ protected:
     const char* parse_record_fast(const char* p, const char* end) override;
 
 private:
+    // A type 03 or 05 record of 4 bytes gives the start address.
+    void note_start_record(uint32_t type, uint32_t n, const unsigned char* bytes);
+
     uint32_t segment_base_ = 0;
     uint32_t linear_base_ = 0;
 };

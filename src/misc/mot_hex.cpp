@@ -23,6 +23,39 @@ int address_digits(uint32_t type)
     }
 }
 
+// The end record: S8 with address 0 without a start address; with one, the
+// record type it came in when it fits that type's address, else S7.
+void append_end_record(text_file_writer& out, const rom_start& start)
+{
+    if (!start.present()) {
+        out.append("S804000000FB\r\n");
+        return;
+    }
+    const uint32_t address = start.linear();
+    char type = '7';
+    int address_bytes = 4;
+    if (start.record == rom_start_record::s9 && address <= 0xFFFF) {
+        type = '9';
+        address_bytes = 2;
+    } else if (start.record == rom_start_record::s8 && address <= 0xFFFFFF) {
+        type = '8';
+        address_bytes = 3;
+    }
+    // The count, the address bytes (most significant first) and the checksum.
+    uint8_t fields[6] = {static_cast<uint8_t>(address_bytes + 1)};
+    unsigned sum = fields[0];
+    for (int i = 0; i < address_bytes; ++i)
+        sum += fields[1 + i] = static_cast<uint8_t>(address >> (8 * (address_bytes - 1 - i)));
+    fields[1 + address_bytes] = static_cast<uint8_t>(~sum);
+    char text[16] = {'S', type};
+    char* q = text + 2;
+    for (int i = 0; i < address_bytes + 2; ++i, q += 2)
+        std::memcpy(q, hex_digit_pairs + 2 * fields[i], 2);
+    *q++ = '\r';
+    *q++ = '\n';
+    out.append(text, q);
+}
+
 } // namespace
 
 // "S", the type, then at most 255 bytes (count included) as digit pairs.
@@ -79,6 +112,9 @@ int CMotHex::parse_current()
         data_length_ = 0;
     } else if (type <= 3) {
         store_data(1 + d / 2, data_length);
+    } else if (type >= 7) {
+        const rom_start_record records[] = {rom_start_record::s7, rom_start_record::s8, rom_start_record::s9};
+        note_start(records[type - 7], address_);
     }
     return rom_parse_ok;
 }
@@ -174,7 +210,7 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
             break;
         }
     }
-    out.append("S804000000FB\r\n");
+    append_end_record(out, start_);
     return out.close();
 }
 

@@ -1,5 +1,6 @@
-// Motorola S-record images: reading lines S0 to S3 and S5 to S9, writing S0, S2/S3
-// and S8 lines.
+// Motorola S-record images: reading lines S0 to S3 and S5 to S9 (an S7, S8 or S9
+// line's address is the start address), writing S0, S2/S3 and an end line: S8 with
+// address 0, or the start address in its S7, S8 or S9 line.
 #pragma once
 #include "misc/rom_data.h"
 
@@ -17,7 +18,8 @@ public:
 
     // --- files
     // A header line with the first 11 characters of title (blank-padded), S2 lines
-    // below address 0x1000000 and S3 lines from there on, 16 bytes each, then S8.
+    // below address 0x1000000 and S3 lines from there on, 16 bytes each, then the end
+    // line (S8 with address 0 unless a start address was set).
     bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                const xdata::XDtBase& data, uint32_t address_offset, bool write_all, uint8_t fill_byte) override;
 

@@ -116,6 +116,7 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
 
     data.Clear();
     ranges_.clear();
+    start_ = rom_start();
     // Room for the limit and one more record of at most 255 bytes.
     if (pending_.size() < pending_limit + 256)
         pending_.resize(pending_limit + 256);

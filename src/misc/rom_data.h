@@ -87,6 +87,12 @@ public:
 
     // --- settings and results
     int GetBytesPerLine() const { return bytes_per_line_; }
+    // The start address of the last start record read (none after construction and
+    // at the beginning of each load). Write writes the one set here, in its own
+    // format's record: the same record type when the image came in this format, else
+    // the 32-bit form.
+    const rom_start& GetStart() const { return start_; }
+    void SetStart(const rom_start& start) { start_ = start; }
     // Ranges filled by the last load, disjoint and ascending.
     const std::vector<rom_range>& GetRanges() const { return ranges_; }
 
@@ -137,6 +143,11 @@ protected:
     // Makes `length` decoded bytes from index `first` on the record's data (until the
     // next line is decoded).
     void store_data(uint32_t first, uint32_t length);
+    // A start record read: its address, or none when it holds 0.
+    void note_start(rom_start_record record, uint32_t value)
+    {
+        start_ = value ? rom_start{record, value} : rom_start();
+    }
 
     // --- writing
     // The ranges a writer writes: the given ones, or the whole data when none are
@@ -171,6 +182,7 @@ protected:
     const int bytes_per_line_ = 16; // data bytes per written record
     static constexpr uint32_t max_run_lines = 4096; // records formatted in one call
     std::vector<rom_range> ranges_;
+    rom_start start_;
 
 private:
     // Parses the complete lines of text from begin to end (all of it when final; a

@@ -2,6 +2,7 @@
 
 #include "misc/string_util.h"
 #include "misc/struct_definition.h"
+#include "misc/typed_value.h"
 
 namespace tarno {
 namespace misc {
@@ -77,6 +78,11 @@ bool struct_member::reformat_from(const struct_member& other, bool use_other_val
     // Every built-in notation reads and writes at most eight bytes.
     unsigned char scratch[8] = {};
     std::string value = use_other_value ? other.columns[col_value] : columns[col_value];
+    // A typed value the member cannot hold is refused like any other bad value: the
+    // parse alone would keep its low bytes and show a value nobody typed.
+    if (use_other_value && row->converter == default_type_converter &&
+        !typed_value_fits(value, type_word_from_hex(columns[col_type_word])))
+        return false;
     if (!row->converter(1, value, scratch, columns[col_type_word]))
         return false;
     std::string text;

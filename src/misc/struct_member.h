@@ -35,8 +35,9 @@ struct struct_member {
     std::string joined_text() const;
     // Takes over the other member's columns with the value parsed with this
     // member's type word (from the other's value column when asked) and formatted
-    // again with the other's. False when the columns do not match or the value
-    // does not convert both ways.
+    // again with the other's. False when the columns do not match, the value
+    // does not convert both ways, or (a value taken from the other, as an edit
+    // brings it) the member's type cannot hold it.
     bool reformat_from(const struct_member& other, bool use_other_value);
     // True when the type's row exists and allows one of the modifier flags.
     bool allows_format(std::uint32_t modifier_flag) const;

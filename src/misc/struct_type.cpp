@@ -61,8 +61,7 @@ bool is_builtin_type(const char* type_name)
     return type_name && find_struct_type(nullptr, type_name) != nullptr;
 }
 
-bool default_type_converter(int direction, std::string& text, unsigned char* bytes,
-                            const std::string& type_word_hex)
+type_word type_word_from_hex(const std::string& type_word_hex)
 {
     type_word word = 0;
     for (char c : type_word_hex) {
@@ -77,7 +76,13 @@ bool default_type_converter(int direction, std::string& text, unsigned char* byt
             break;
         word = (word << 4) | digit;
     }
-    return format_typed_value(direction, text, bytes, word);
+    return word;
+}
+
+bool default_type_converter(int direction, std::string& text, unsigned char* bytes,
+                            const std::string& type_word_hex)
+{
+    return format_typed_value(direction, text, bytes, type_word_from_hex(type_word_hex));
 }
 
 } // namespace misc

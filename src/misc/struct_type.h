@@ -32,8 +32,12 @@ extern const struct_type struct_type_table[];
 const struct_type* find_struct_type(const struct_type* table, const std::string& name);
 bool is_builtin_type(const char* type_name);
 
-// Reads the type word from hex text (up to the first non-hex character) and
-// converts with format_typed_value.
+// The type word of a member's type-word column: hex digits up to the first other
+// character.
+type_word type_word_from_hex(const std::string& type_word_hex);
+
+// Reads the type word from hex text (type_word_from_hex) and converts with
+// format_typed_value.
 bool default_type_converter(int direction, std::string& text, unsigned char* bytes,
                             const std::string& type_word_hex);
 

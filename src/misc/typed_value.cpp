@@ -2,6 +2,9 @@
 
 #include "misc/string_util.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -217,7 +220,118 @@ bool parse_value(const std::string& text, unsigned char* bytes, type_word word)
     return store_element(value, size, big, bytes);
 }
 
+// --- ranges
+
+// The largest unsigned value of an element of `bits` bits (1 to 64).
+std::uint64_t unsigned_max(unsigned bits)
+{
+    return bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+}
+
+bool written_negative(const std::string& text)
+{
+    for (char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            return c == '-';
+    }
+    return false;
+}
+
+// A negative value of magnitude m fits in `bits` bits when m <= 2^(bits-1).
+bool negative_fits(std::uint64_t magnitude, unsigned bits)
+{
+    return magnitude == 0 || magnitude - 1 <= unsigned_max(bits - 1);
+}
+
+// Hexadecimal, octal and unsigned decimal text, read as strtoull reads it (a
+// leading "-" negates).
+bool unsigned_text_fits(const std::string& text, int base, unsigned bits, bool signed_type)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const std::uint64_t value = std::strtoull(begin, &end, base);
+    if (end == begin)
+        return true;
+    if (errno == ERANGE)
+        return false;
+    if (!written_negative(text))
+        return value <= unsigned_max(bits);
+    const std::uint64_t magnitude = std::uint64_t(0) - value;
+    return magnitude == 0 || (signed_type && negative_fits(magnitude, bits));
+}
+
+bool signed_text_fits(const std::string& text, unsigned bits)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(begin, &end, 10);
+    if (end == begin)
+        return true;
+    if (errno == ERANGE)
+        return false;
+    if (value >= 0)
+        return static_cast<std::uint64_t>(value) <= unsigned_max(bits - 1);
+    return negative_fits(std::uint64_t(0) - static_cast<std::uint64_t>(value), bits);
+}
+
+// Binary text as scan_binary reads it: the significant digits must fit the element.
+bool binary_text_fits(const std::string& text, unsigned bits)
+{
+    bool negative = false;
+    unsigned significant = 0;
+    std::uint64_t value = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (i == 0 && (c == '+' || c == '-'))
+            negative = c == '-';
+        else if (c == '-')
+            continue;
+        else if (c != '0' && c != '1')
+            return true; // not a binary value at all
+        else if (significant || c == '1') {
+            if (++significant > 64)
+                return false;
+            value = (value << 1) | unsigned(c - '0');
+        }
+    }
+    return negative ? negative_fits(value, bits) : value <= unsigned_max(bits);
+}
+
+bool floating_text_fits(const std::string& text, bool single)
+{
+    errno = 0;
+    const double value = single ? double(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
+    return !(errno == ERANGE && std::isinf(value));
+}
+
 } // namespace
+
+bool typed_value_fits(const std::string& text, type_word word)
+{
+    const unsigned size = type_word_size(word);
+    const unsigned bits = size * 8;
+    const bool signed_type = (word & tw_signed) != 0;
+    // Only these sizes store an integer: the parse refuses the others.
+    const bool integer_size = size == 1 || size == 2 || size == 4 || size == 8;
+    // The notations in the order the parse tries them.
+    if (word & tw_character) {
+        // One character is one byte; longer text is a hexadecimal byte.
+        return text.size() == 1 || !integer_size || unsigned_text_fits(text, 16, bits, signed_type);
+    }
+    if (word & (tw_hex | tw_octal | tw_unsigned_decimal)) {
+        const int base = (word & tw_hex) ? 16 : (word & tw_octal) ? 8 : 10;
+        return !integer_size || unsigned_text_fits(text, base, bits, signed_type);
+    }
+    if (word & tw_signed_decimal)
+        return !integer_size || signed_text_fits(text, bits);
+    if (word & (tw_float | tw_double | tw_long_double))
+        return floating_text_fits(text, (word & tw_float) != 0);
+    if (word & tw_binary)
+        return !integer_size || binary_text_fits(text, bits);
+    return true;
+}
 
 bool format_typed_value(int direction, std::string& text, unsigned char* bytes, type_word word)
 {

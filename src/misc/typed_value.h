@@ -14,5 +14,14 @@ namespace misc {
 // character format on a value wider than one byte, or text that does not convert.
 bool format_typed_value(int direction, std::string& text, unsigned char* bytes, type_word word);
 
+// Whether the value the text gives, read as format_typed_value reads it with
+// `word`, is one the element can hold: an integer inside the range of its size in
+// the word's notation (negative only where the type is signed, or written in
+// binary), a float or double that does not overflow. Parsing itself stores the
+// low bytes of any integer; an edit that must not change a value into another
+// asks this first. Text that does not read as a value counts as fitting here: the
+// parse refuses it.
+bool typed_value_fits(const std::string& text, type_word word);
+
 } // namespace misc
 } // namespace tarno

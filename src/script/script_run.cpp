@@ -379,7 +379,8 @@ void script_run(const script_request& request, thread::easy_thread* worker)
     run.print.flush();
     run_state* self = &run;
     g_hooked.compare_exchange_strong(self, nullptr);
-    g_running = nullptr;
+    // A run given up long ago leaves the pointer of the run started since alone.
+    g_running.compare_exchange_strong(worker, nullptr);
 }
 
 } // namespace script

@@ -3,6 +3,9 @@
 #include "classlib/handle_wait.h"
 #include "script/script_run.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tarno {
 namespace script {
 
@@ -61,18 +64,56 @@ bool script_thread::stop_serving(bool cancel)
 {
     if (!is_running())
         return false;
+    stop_serving_within(cancel, INFINITE);
+    return true;
+}
+
+bool script_thread::stop_serving_within(bool cancel, DWORD ms)
+{
+    if (!is_running())
+        return true;
     interrupt();
     HANDLE h = static_cast<HANDLE>(native_handle());
+    const DWORD start = GetTickCount();
     for (;;) {
         if (cancel)
             cancel_dialogs();
-        if (WaitServingSentMessages(h, cancel ? 100 : INFINITE))
+        DWORD slice = cancel ? 100 : INFINITE;
+        if (ms != INFINITE) {
+            DWORD spent = GetTickCount() - start;
+            if (spent >= ms)
+                return false;
+            slice = std::min<DWORD>(slice, ms - spent);
+        }
+        if (WaitServingSentMessages(h, slice))
             break;
         if (WaitForSingleObject(h, 0) != WAIT_TIMEOUT)
             break; // the wait itself failed: fall back to the plain join
     }
     join();
     return true;
+}
+
+void script_thread::abandon(std::unique_ptr<script_thread> worker)
+{
+    // Never destroyed: an abandoned run may still be using its worker while the
+    // program ends.
+    static auto* abandoned = new std::vector<script_thread*>;
+    // Workers whose thread has returned since are freed now.
+    for (size_t i = 0; i < abandoned->size();) {
+        if ((*abandoned)[i]->returned()) {
+            delete (*abandoned)[i];
+            abandoned->erase(abandoned->begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (!worker || !worker->is_running())
+        return;
+    worker->interrupt();
+    worker->cancel_dialogs();
+    worker->detach();
+    abandoned->push_back(worker.release());
 }
 
 } // namespace script

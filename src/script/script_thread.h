@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace tarno {
 namespace script {
 
@@ -28,6 +30,15 @@ public:
     // are ended as cancelled first (closing the program); otherwise a script in a
     // dialog ends once the user closes it. False when no run was held.
     bool stop_serving(bool cancel_dialogs);
+    // stop_serving that gives up after ms: true when no run is held any more (it
+    // ended and was joined, or there was none), false when it still runs.
+    bool stop_serving_within(bool cancel_dialogs, DWORD ms);
+    // Gives up a run that a stop does not end (code no stop reaches, such as a
+    // finalizer looping with hooks off) without waiting: asks it to stop, ends its
+    // dialogs and keeps the worker, which its thread goes on using, until the
+    // thread has returned. Its WM_SCRIPT_END, if it ever comes, carries the id of
+    // a run no window waits for.
+    static void abandon(std::unique_ptr<script_thread> worker);
     // The window's WM_SCRIPT_END handler: joins the run when id (the message's
     // wParam) is the latest run's; the end of an earlier run changes nothing.
     // True when the run was joined.

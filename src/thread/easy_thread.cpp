@@ -30,6 +30,7 @@ void easy_thread::run(easy_thread* self, function fn)
     } catch (...) {
         // A worker's failure ends the worker, never the program.
     }
+    // The last touch of self: an owner that detached the thread may free it now.
     self->finished_ = true;
 }
 
@@ -64,9 +65,22 @@ void easy_thread::interrupt()
 
 void easy_thread::join()
 {
+    release(true);
+}
+
+void easy_thread::detach()
+{
+    release(false);
+}
+
+void easy_thread::release(bool wait)
+{
     if (!thread_)
         return;
-    thread_->join();
+    if (wait)
+        thread_->join();
+    else
+        thread_->detach();
     delete thread_;
     thread_ = nullptr;
 }

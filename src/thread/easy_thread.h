@@ -43,6 +43,11 @@ public:
     void join();
     // interrupt and join; false when there was no thread.
     bool stop();
+    // Forgets the thread without waiting for it: it goes on with this object, which
+    // must then live until returned() (the thread function's end) answers true.
+    void detach();
+    // True once the thread function has returned, also after detach.
+    bool returned() const { return finished_.load(); }
     void stop_no_result() { stop(); }
 
     // --- worker side
@@ -60,6 +65,8 @@ public:
 
 private:
     static void run(easy_thread* self, function fn);
+    // join (wait) or detach, then forget the thread object.
+    void release(bool wait);
 
     boost::thread* thread_ = nullptr;
     // Held by start until thread_ is recorded, so the worker never sees a thread

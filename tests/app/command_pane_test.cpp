@@ -4,15 +4,33 @@
 
 #include <commctrl.h>
 
+#include <atomic>
+
 #include "app_test_util.h"
 
 #include "app/script_slots.h"
 #include "misc/win32_util.h"
 #include "mfc/term_wnd/term_wnd_resource.h"
 #include "script/console_line.h"
+#include "script/script_binding.h"
 #include "script/script_request.h"
 
 namespace {
+
+// A library for scripts that hold on where no stop reaches them: held.released()
+// tells whether the test lets them go on (and notes that a script asked).
+std::atomic<bool> g_released{false};
+std::atomic<bool> g_asked{false};
+
+int held_released(lua_State* L)
+{
+    g_asked = true;
+    Sleep(1);
+    lua_pushboolean(L, g_released.load());
+    return 1;
+}
+
+const luaL_Reg held_functions[] = {{"released", held_released}, {nullptr, nullptr}};
 
 class CommandPaneTest : public MainFrameTest {
 protected:
@@ -37,6 +55,22 @@ protected:
             console().SendMessage(WM_CHAR, static_cast<unsigned char>(c));
     }
     unsigned cursor() { return view().GetCursorPos(); }
+    // How often the console's screen shows text.
+    int shown(const std::u16string& text)
+    {
+        int n = 0;
+        for (int r = 0; r < console().Emulator().rows(); ++r)
+            if (console().Emulator().row_text(r).find(text) != std::u16string::npos) ++n;
+        return n;
+    }
+    tarno::script::script_request held_request(const char* code)
+    {
+        tarno::script::script_request request = tarno::script::shared_script_request;
+        request.script_path.clear();
+        request.code_text = code;
+        request.modules.push_back({"held", held_functions});
+        return request;
+    }
     bool checked(UINT id)
     {
         struct check_ui : CCmdUI {
@@ -181,6 +215,47 @@ TEST_F(CommandPaneTest, ToolbarFollowsTheConsoleAtIdleAndPutsPromptsInTheStatusB
     LONG style = console().GetStyle();
     EXPECT_TRUE(style & WS_VSCROLL);
     EXPECT_TRUE(style & WS_HSCROLL);
+}
+
+TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
+{
+    answers = {dovra::answer_no}; // not read-only, should it be asked
+    open_data();
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    g_released = false;
+    g_asked = false;
+    // The finalizer runs with hooks off, so no stop reaches its loop.
+    console().StartScript(held_request("setmetatable({}, {__gc = function() "
+                                       "while not held.released() do end end}) "
+                                       "collectgarbage() while true do end"),
+                          true);
+    ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
+    frame->m_wndPaneLua.SendMessage(WM_COMMAND, ID_LUA_STOP);
+    EXPECT_FALSE(console().ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return shown(u"abandoned") == 1; }));
+
+    // The view takes a key through the message loop and the save writes it.
+    view().SetCursorPos(0, false);
+    view().PostMessage(WM_CHAR, '7');
+    app.PumpWaitingMessages();
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    std::string saved = testing_support::read_file(dir.file("d.bin"));
+    ASSERT_EQ(saved.size(), 0x400u);
+    EXPECT_EQ(saved[0], '\x70');
+
+    // A new run; then the abandoned one goes on. It meets its own stop request
+    // at once, and its end leaves the new run's stop working.
+    console().Clear();
+    g_asked = false;
+    console().StartScript(held_request("while true do held.released() end"), false);
+    ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
+    g_released = true;
+    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
+    Sleep(100);
+    console().StopScript();
+    EXPECT_FALSE(console().ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 2; }));
+    EXPECT_EQ(shown(u"abandoned"), 0); // the new run ended at its stop
 }
 
 TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)

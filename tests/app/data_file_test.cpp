@@ -371,6 +371,72 @@ TEST_F(DataFileTest, WritesRawImagesAndMarkedRanges)
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// Marked ranges are written whole, a line of fill bytes inside them included; the
+// whole data leaves such lines out as before, text for text. Only a whole save marks
+// the data saved: after a marked-ranges save, edits outside the marks are in no file.
+TEST_F(DataFileTest, MarkedRangesAreWrittenWholeAndOnlyAWholeSaveMarksTheDataSaved)
+{
+    bytes_t bytes = counting(48);
+    std::fill(bytes.begin() + 16, bytes.begin() + 32, 0);
+    const std::vector<rom_range> marks{{0, 0x2F}};
+    struct Case {
+        int kind;
+        const char* zero_line; // the 16 zero bytes at 0x10
+        std::string whole;     // the whole-data text
+    } cases[] = {
+        {file_kind_srecord, "S21400001000000000000000000000000000000000DB\r\n",
+         "S00E0000202020202020202020202091\r\n"
+         "S21400000001080F161D242B323940474E555C636A93\r\n"
+         "S214000020E1E8EFF6FD040B121920272E353C434A73\r\n"
+         "S804000000FB\r\n"},
+        {file_kind_intel_hex, ":1000100000000000000000000000000000000000E0\r\n",
+         ":1000000001080F161D242B323940474E555C636A98\r\n"
+         ":10002000E1E8EFF6FD040B121920272E353C434A78\r\n"
+         ":00000001FF\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir.file("marked.img");
+        memory.Assign(bytes.data(), 48);
+        memory.SetAt(1, 0x55, true);
+        memory.SetAt(1, bytes[1], true);
+        prompt.answers = {answer_yes};
+        ASSERT_TRUE(write_data_file(path.c_str(), c.kind, memory, marks, rom_save_settings(), prompt)) << c.kind;
+        std::string marked = read_file(path);
+        EXPECT_NE(marked.find(c.zero_line), std::string::npos) << marked;
+        EXPECT_TRUE(memory.IsModified()) << c.kind;
+        tarno::xdata::XDtMem back(capacity_1m);
+        ASSERT_TRUE(data_file_reader(back, mapped, prompt).Read(path.c_str(), true, file_kind_raw, false, out));
+        EXPECT_EQ(contents(back), bytes) << c.kind;
+        EXPECT_EQ(out.ranges, marks) << c.kind;
+
+        prompt.answers = {answer_no};
+        ASSERT_TRUE(write_data_file(path.c_str(), c.kind, memory, marks, rom_save_settings(), prompt)) << c.kind;
+        EXPECT_EQ(read_file(path), c.whole) << c.kind;
+        EXPECT_FALSE(memory.IsModified()) << c.kind;
+    }
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+// The start address a file gave is written back with the data, in either format.
+TEST_F(DataFileTest, TheStartAddressTravelsFromLoadToSave)
+{
+    std::string in = dir.file("start.hex");
+    write_file(in, ":0400100001020304E2\r\n:04000005080061D0BE\r\n:00000001FF\r\n");
+    ASSERT_TRUE(reader.Read(in.c_str(), true, file_kind_raw, false, out));
+    ASSERT_EQ(out.kind, file_kind_intel_hex);
+    rom_save_settings settings;
+    settings.start = out.start;
+    std::string mot = dir.file("start.mot");
+    ASSERT_TRUE(write_data_file(mot.c_str(), file_kind_srecord, memory, {}, settings, prompt));
+    std::string text = read_file(mot);
+    EXPECT_EQ(text.substr(text.size() - 16), "S705080061D0C1\r\n") << text;
+    // Raw data has none.
+    std::string raw = dir.file("raw.bin");
+    write_file(raw, "\x01\x02");
+    ASSERT_TRUE(reader.Read(raw.c_str(), false, file_kind_raw, false, out));
+    EXPECT_FALSE(out.start.present());
+}
+
 TEST_F(DataFileTest, EmptyDataSavesAsAnEmptyFile)
 {
     std::string path = dir.file("was-full.bin");

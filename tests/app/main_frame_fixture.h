@@ -11,7 +11,9 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -24,6 +26,23 @@ inline std::string palette_value(CMainFrame& frame, const char* row)
         if (list.GetItemText(i, 0) == CString(row))
             return static_cast<const char*>(list.GetItemText(i, 1));
     return "(no row)";
+}
+
+// A drop as the shell builds it: DROPFILES and the ANSI paths, each ended by a
+// zero, the list by another zero. The receiver frees it with DragFinish.
+inline HDROP make_drop(const std::vector<std::string>& paths)
+{
+    std::string list;
+    for (const std::string& p : paths)
+        list += p + '\0';
+    list += '\0';
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size());
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
 }
 
 class MainFrameTest : public ::testing::Test {

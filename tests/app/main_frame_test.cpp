@@ -49,7 +49,8 @@ TEST_F(MainFrameTest, CommandLineSRecordLoadsWithDetectionAndMarksItsRanges)
     EXPECT_EQ(pane(1), sjis(u8"サイズ : 00024"));
 
     // Typing marks the title; saving as the loaded kind writes an S-record file
-    // again (only the marked ranges, as the user chose) and clears the mark.
+    // again (only the marked ranges, as the user chose). The title keeps its mark:
+    // what lies outside the marks is in no file.
     view().SendMessage(WM_CHAR, 'A');
     view().SendMessage(WM_CHAR, 'B');
     app.OnIdle(0);
@@ -57,7 +58,7 @@ TEST_F(MainFrameTest, CommandLineSRecordLoadsWithDetectionAndMarksItsRanges)
     prompt->answers = {dovra::answer_yes};
     frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
     app.OnIdle(0);
-    EXPECT_EQ(title(), path + " - dovra");
+    EXPECT_EQ(title(), path + " - dovra *");
     std::string saved = read_file(path);
     EXPECT_NE(saved.find("000000AB0102030405060708090A0B0C0D0E0F"), std::string::npos) << saved;
     EXPECT_NE(saved.find("00002011223344"), std::string::npos) << saved;

@@ -10,6 +10,7 @@
 #include "app_test_util.h"
 #include "dialog_script.h"
 #include "main_frame_fixture.h"
+#include "struct_value_edit.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,10 @@ protected:
         while (item && index-- > 0)
             item = TreeView_GetNextSibling(tree, item);
         return item;
+    }
+    bool edit_value(int index, const char* text)
+    {
+        return edit_struct_value(pane().m_struct_view, member_item(index), text);
     }
     void select_member(int index) { pane().m_struct_view.GetTreeCtrl().SelectItem(member_item(index)); }
     std::string data() const
@@ -220,16 +225,42 @@ TEST_F(PanesTest, PaletteFollowsTheCursorAndTheData)
     EXPECT_EQ(palette_value("WORD:big"), "3536");
     for (const char* row : {"DWORD", "QWORD", "DWORD:big", "QWORD:big"})
         EXPECT_EQ(palette_value(row), "") << row;
-    // A data change refills it too.
-    view().SetCursorPos(0, false);
-    view().SendMessage(WM_CHAR, 'A');
-    view().SendMessage(WM_CHAR, 'B');
-    EXPECT_EQ(palette_value("WORD"), "11AB");
+    // Typed keys, through the message loop: the palette shows the place where the
+    // cursor stands after them, with the bytes as typed.
+    struct Case {
+        const char* why;
+        bool insert;
+        unsigned char pane; // 0 hex column, 1 character column
+        unsigned start;
+        const char* keys;
+        const char* addr;
+        const char* word;
+    } cases[] = {
+        {"two digits step to the next byte", false, 0, 0, "AB", "00001", "1211"},
+        {"one digit stays on its byte", false, 0, 4, "C", "00004", "15C4"},
+        {"an inserted byte, then the next", true, 0, 2, "CD", "00003", "1312"},
+        {"characters, each a byte on", false, 1, 8, "XY", "0000A", "1B1A"},
+    };
+    view().SetFocus();
+    for (const Case& c : cases) {
+        const std::string bytes = bytes_0x10_up(40);
+        view().AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 40);
+        view().SetCursorPos(c.start, false);
+        view().m_insert_mode = c.insert;
+        view().m_cursor_pane = c.pane;
+        testing_support::post_keys(view().m_hWnd, c.keys);
+        app.PumpWaitingMessages();
+        EXPECT_EQ(view().GetCursorPos(), static_cast<unsigned>(std::stoul(c.addr, nullptr, 16))) << c.why;
+        EXPECT_EQ(palette_value("addr"), c.addr) << c.why;
+        EXPECT_EQ(palette_value("WORD"), c.word) << c.why;
+    }
+    view().m_insert_mode = false;
+    view().m_cursor_pane = 0;
 
     // Copy takes the selected row's value.
     palette().m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
     pane_command(palette(), ID_EDIT_COPY);
-    EXPECT_EQ(clipboard_text(frame->m_hWnd), "11AB");
+    EXPECT_EQ(clipboard_text(frame->m_hWnd), "1B1A");
 }
 
 TEST_F(PanesTest, PaletteRowsComeFromTheSettingAndTheDialogStoresThem)
@@ -418,24 +449,6 @@ TEST_F(PanesTest, AValueEditWritesOnlyItsMemberAndOneUndoTakesItBack)
     ASSERT_EQ(member_value(1), "0605");
 
     // The user edits count in place.
-    auto edit_value = [&](int index, const char* text) {
-        auto& tree = pane().m_struct_view.GetTreeCtrl();
-        HTREEITEM item = member_item(index);
-        tree.SelectItem(item);
-        RECT r = {};
-        TreeView_GetItemRect(tree.GetSafeHwnd(), item, &r, FALSE);
-        int x = 250; // the value column, right of the 200-pixel name column
-        LPARAM at = MAKELPARAM(x, (r.top + r.bottom) / 2);
-        tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        tree.SendMessage(WM_LBUTTONUP, 0, at);
-        pump_messages();
-        if (!tree.IsEditing())
-            return false;
-        tree.edit_box().SetWindowText(text);
-        SendMessageA(tree.edit_box().GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1);
-        pump_messages();
-        return true;
-    };
     ASSERT_TRUE(edit_value(1, "BEEF"));
     std::string expected = record + record;
     expected[4] = '\xEF';
@@ -445,6 +458,43 @@ TEST_F(PanesTest, AValueEditWritesOnlyItsMemberAndOneUndoTakesItBack)
     command(ID_EDIT_UNDO);
     EXPECT_EQ(data(), record + record);
     EXPECT_EQ(member_value(1), "0605");
+}
+
+TEST_F(PanesTest, AValueItsMemberCannotHoldIsRefusedAndTheDataValueShowsAgain)
+{
+    settings_lookup("StructFile").SetString(csv("rec.csv"));
+    open_data();
+    show_struct_pane();
+    const std::string original = bytes_0x10_up(40);
+    struct Case {
+        int member;        // id, count, flags, ratio, size
+        const char* text;  // typed into the value column
+        const char* bytes; // what the member's bytes become; null: refused, nothing written
+        const char* shown;
+    } cases[] = {
+        {1, "12345", nullptr, "1514"},
+        {1, "10000", nullptr, "1514"},
+        {1, "-1", nullptr, "1514"},
+        {1, "FFFF", "\xFF\xFF", "FFFF"},
+        {0, "100000000", nullptr, "13121110"},
+        {0, "FFFFFFFF", "\xFF\xFF\xFF\xFF", "FFFFFFFF"},
+        {3, "1e39", nullptr, "1.27467e-22"},
+        {3, "2.5", "\0\0\x20\x40", "2.5"},
+    };
+    const unsigned offsets[] = {0, 4, 6, 8, 12}, sizes[] = {4, 2, 2, 4, 4};
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.member) + " " + c.text;
+        view().AssignData(reinterpret_cast<const unsigned char*>(original.data()), 40);
+        ASSERT_TRUE(edit_value(c.member, c.text)) << label;
+        std::string expected = original;
+        if (c.bytes)
+            expected.replace(offsets[c.member], sizes[c.member], c.bytes, sizes[c.member]);
+        EXPECT_EQ(data(), expected) << label;
+        EXPECT_EQ(member_value(static_cast<size_t>(c.member)), c.shown) << label;
+        EXPECT_EQ(pane().m_struct_view.GetTreeCtrl().GetRowText(member_item(c.member)),
+                  pane().m_struct_view.definitions()[0].members[static_cast<size_t>(c.member)].joined_text())
+            << label;
+    }
 }
 
 TEST_F(PanesTest, WritesGoOnlyIntoEditableDataAndTheStructReadsTheCurrentBuffer)

@@ -6,28 +6,10 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <shlobj.h>
 
 using testing_support::write_file;
 
 namespace {
-
-// A drop as the shell builds it: DROPFILES and the ANSI paths, each ended by a
-// zero, the list by another zero. The receiver frees it with DragFinish.
-HDROP make_drop(const std::vector<std::string>& paths)
-{
-    std::string list;
-    for (const std::string& p : paths)
-        list += p + '\0';
-    list += '\0';
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = FALSE;
-    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(), list.size());
-    GlobalUnlock(block);
-    return static_cast<HDROP>(block);
-}
 
 const char srecord_text[] = "S1070000414243447A\r\nS9030000FC\r\n";
 

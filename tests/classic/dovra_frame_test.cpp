@@ -9,6 +9,7 @@
 #include "classlib/win_app.h"
 #include "registory/settings_store.h"
 
+#include "struct_value_edit.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +381,65 @@ TEST_F(DovraFrameTest, WithoutTheStructPaneFindsJumpsAndChangesKeepTheSelection)
         // Only the struct highlight goes.
         EXPECT_FALSE(view.StructHighlight().shown) << where;
     }
+}
+
+TEST_F(DovraFrameTest, ThePaletteShowsThePlaceTypingLeavesTheCursorOn)
+{
+    settings_lookup("ShowStruct").SetInt(1);
+    open();
+    CChildView& view = frame->m_wndView;
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += static_cast<char>(0x10 + i);
+    view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 40);
+    auto value = [&](const char* row) {
+        tarno::mfc::list_control::CEditListCtrl& list = frame->m_wndPalette.m_list;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (list.GetItemText(i, 0) == CString(row))
+                return std::string(static_cast<const char*>(list.GetItemText(i, 1)));
+        return std::string("(no row)");
+    };
+    view.SetFocus();
+    view.SetCursorPos(6, false);
+    testing_support::post_keys(view.m_hWnd, "AB");
+    app.PumpWaitingMessages();
+    ASSERT_EQ(view.GetCursorPos(), 7u);
+    EXPECT_EQ(std::stoul(value("addr"), nullptr, 16), 7u);
+    EXPECT_EQ(value("WORD"), "1817");
+    EXPECT_EQ(value("WORD:big"), "1718");
+}
+
+TEST_F(DovraFrameTest, TheStructPaneRefusesAValueItsMemberCannotHold)
+{
+    std::string file = dir.file("record.csv");
+    testing_support::write_file(file, record_csv);
+    settings_lookup("StructFile").SetString(file);
+    settings_lookup("ShowStruct").SetInt(0);
+    open();
+    frame->MoveWindow(0, 0, 1000, 600);
+    app.PumpWaitingMessages();
+    CChildView& view = frame->m_wndView;
+    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+    std::string bytes;
+    for (int i = 0; i < 16; ++i)
+        bytes += static_cast<char>(0x10 + i);
+    view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 16);
+    HWND tree = pane.m_struct_view.GetTreeCtrl().GetSafeHwnd();
+    HTREEITEM count = TreeView_GetNextSibling(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+    auto shown = [&] { return pane.m_struct_view.definitions()[0].members[1].columns[1]; };
+    auto data = [&] {
+        return std::string(reinterpret_cast<const char*>(view.m_data->GetData()), view.m_data->GetSize());
+    };
+    ASSERT_EQ(shown(), "1514");
+
+    // Too wide for the WORD: the data's value comes back and nothing is written.
+    ASSERT_TRUE(edit_struct_value(pane.m_struct_view, count, "12345"));
+    EXPECT_EQ(data(), bytes);
+    EXPECT_EQ(shown(), "1514");
+    // The largest value it holds is taken.
+    ASSERT_TRUE(edit_struct_value(pane.m_struct_view, count, "FFFF"));
+    EXPECT_EQ(data(), bytes.substr(0, 4) + "\xFF\xFF" + bytes.substr(6));
+    EXPECT_EQ(shown(), "FFFF");
 }
 
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)

@@ -454,6 +454,76 @@ TEST(MotHexWrite, TitleOffsetAndRanges)
                                "S804000000FB\r\n");
 }
 
+// A start address read from an S7/S8/S9 or a type 03/05 record is written back in
+// the record it came in, and as S7 or type 05 in the other format; a start record
+// holding 0 counts as none, and the files then end as they always did.
+TEST(RomStart, ReadAndWrittenBackInEachFormat)
+{
+    temp_dir dir;
+    const rom_start none;
+    struct Case {
+        bool intel; // the format read
+        const char* start_line;
+        rom_start start;
+        const char* srecord_end;  // the end of an S-record file written with it
+        const char* intel_end;    // the end of an Intel HEX file written with it
+    } cases[] = {
+        {false, "S705080061D0C1", {rom_start_record::s7, 0x080061D0}, "S705080061D0C1\r\n",
+         ":04000005080061D0BE\r\n:00000001FF\r\n"},
+        {false, "S8040100C436", {rom_start_record::s8, 0x0100C4}, "S8040100C436\r\n",
+         ":04000005000100C432\r\n:00000001FF\r\n"},
+        {false, "S9031234B6", {rom_start_record::s9, 0x1234}, "S9031234B6\r\n",
+         ":0400000500001234B1\r\n:00000001FF\r\n"},
+        {false, "S9030000FC", none, "S804000000FB\r\n", ":00000001FF\r\n"},
+        {true, ":04000003100000C425", {rom_start_record::intel_segment, 0x100000C4}, "S705000100C435\r\n",
+         ":04000003100000C425\r\n:00000001FF\r\n"},
+        {true, ":04000005080061D0BE", {rom_start_record::intel_linear, 0x080061D0}, "S705080061D0C1\r\n",
+         ":04000005080061D0BE\r\n:00000001FF\r\n"},
+        {true, ":0400000500000000F7", none, "S804000000FB\r\n", ":00000001FF\r\n"},
+        {true, ":0400000300000000F9", none, "S804000000FB\r\n", ":00000001FF\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string data_line = c.intel ? ":0400100001020304E2" : "S107001001020304DE";
+        // The whole parse of one line, and a load (the record path) of a file.
+        CMotHex mot_line;
+        CIntelHex intel_line;
+        CRomData& line_reader = c.intel ? static_cast<CRomData&>(intel_line) : mot_line;
+        ASSERT_EQ(line_reader.ParseLine(c.start_line), rom_parse_ok) << c.start_line;
+        EXPECT_TRUE(line_reader.GetStart() == c.start) << c.start_line;
+
+        std::string in = dir.file("in.img");
+        write_file(in, data_line + "\r\n" + c.start_line + "\r\n");
+        XDtMem m(0x100);
+        CMotHex mot;
+        CIntelHex intel;
+        CRomData& reader = c.intel ? static_cast<CRomData&>(intel) : mot;
+        ASSERT_EQ(reader.Load(in.c_str(), m, false), rom_load_complete) << c.start_line;
+        EXPECT_TRUE(reader.GetStart() == c.start) << c.start_line;
+
+        for (bool as_intel : {false, true}) {
+            CMotHex mot_out;
+            CIntelHex intel_out;
+            CRomData& writer = as_intel ? static_cast<CRomData&>(intel_out) : mot_out;
+            writer.SetStart(reader.GetStart());
+            std::string out = dir.file("out.img");
+            ASSERT_TRUE(writer.Write(out.c_str(), "", nullptr, m, 0, false, 0));
+            const std::string text = read_file(out);
+            const std::string data = as_intel ? ":0400100001020304E2\r\n" : "S20800001001020304DD\r\n";
+            const size_t at = text.find(data);
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_EQ(text.substr(at + data.size()), as_intel ? c.intel_end : c.srecord_end) << c.start_line;
+        }
+    }
+    // Each load starts without a start address.
+    std::string plain = dir.file("plain.mot");
+    write_file(plain, "S107001001020304DE\r\n");
+    XDtMem m(0x100);
+    CMotHex reader;
+    reader.SetStart({rom_start_record::s7, 0x1000});
+    ASSERT_EQ(reader.Load(plain.c_str(), m, false), rom_load_complete);
+    EXPECT_FALSE(reader.GetStart().present());
+}
+
 TEST(RomWrite, FailuresReturnFalse)
 {
     temp_dir dir;

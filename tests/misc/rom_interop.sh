@@ -5,15 +5,8 @@
 set -u
 wine=$1
 tool=$2
-for t in srec_cat objcopy cmp; do
-  command -v "$t" >/dev/null || { echo "rom_interop: $t missing (scripts/setup.sh installs it)"; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/native_check.sh"
+native_check_start rom_interop srec_cat objcopy cmp
 
 # Wine's service processes inherit the output handles of the first program; a file
 # keeps them away from ctest's pipe.
@@ -63,5 +56,4 @@ for offset in 0 FFF8 FFFF3 100000 150000 FFFFF0 1234567 7FFFFF0; do
   done
 done
 
-[ $failures -eq 0 ] && echo "rom_interop: all files agree" || echo "rom_interop: $failures failures"
-[ $failures -eq 0 ]
+native_check_end

@@ -300,3 +300,48 @@ TEST(DefaultTypeConverter, ReadsTheWordFromHexTextUpToTheFirstOtherCharacter)
     EXPECT_EQ(b[0], 0xFF);
     EXPECT_EQ(b[1], 0x00);
 }
+
+TEST(TypedValueFits, EachNotationHoldsTheRangeOfItsElementOnly)
+{
+    struct Case {
+        const char* type;
+        const char* modifiers;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {"WORD", "", "FFFF", true},
+        {"WORD", "", "10000", false},
+        {"WORD", "", "12345", false},
+        {"WORD", "", "-1", false},          // an unsigned type has no negative values
+        {"WORD", "", "-0", true},
+        {"SHORT", "", "-8000", true},       // a signed type may be written negative
+        {"SHORT", "", "-8001", false},
+        {"QWORD", "", "FFFFFFFFFFFFFFFF", true},
+        {"QWORD", "", "10000000000000000", false}, // beyond 64 bits, not cut to them
+        {"unsigned char", "", "255", true},
+        {"unsigned char", "", "256", false},
+        {"char", "", "-128", true},
+        {"char", "", "127", true},
+        {"char", "", "128", false},
+        {"char", "", "-129", false},
+        {"long long", "", "-9223372036854775808", true},
+        {"long long", "", "9223372036854775808", false},
+        {"WORD", "oct", "177777", true},
+        {"WORD", "oct", "200000", false},
+        {"char", "bin", "-10000000", true},
+        {"char", "bin", "-10000001", false},
+        {"char", "bin", "0011111111", true}, // leading zeros are no bits
+        {"char", "bin", "100000000", false},
+        {"char", "char", "A", true},
+        {"char", "char", "FF", true},
+        {"char", "char", "100", false},
+        {"float", "", "3.4e38", true},
+        {"float", "", "1e39", false},
+        {"double", "", "1e308", true},
+        {"double", "", "1e309", false},
+        {"WORD", "", "xyz", true}, // no value at all: the parse itself refuses it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(typed_value_fits(c.text, word_of(c.type, c.modifiers)), c.fits)
+            << c.type << " / " << c.modifiers << " / '" << c.text << "'";
+}

@@ -52,14 +52,21 @@ HWND view_in(HWND frame)
     return found;
 }
 
-HWND wait_window(DWORD process, const char* class_name, bool visible)
+HWND find_window(DWORD process, const char* class_name, bool visible)
 {
     window_of_process search = {process, class_name, visible, nullptr};
-    for (int i = 0; i < 200 && !search.found; ++i) {
-        Sleep(50);
-        EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
-    }
+    EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND wait_window(DWORD process, const char* class_name, bool visible)
+{
+    HWND found = nullptr;
+    for (int i = 0; i < 200 && !found; ++i) {
+        Sleep(50);
+        found = find_window(process, class_name, visible);
+    }
+    return found;
 }
 
 HWND start_program_frame(const char* program, const std::string& arguments, PROCESS_INFORMATION& process)

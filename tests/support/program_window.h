@@ -7,7 +7,9 @@
 namespace testing_support {
 
 // The first top-level window of the class that belongs to the process (visible
-// only, when asked), waited for up to 10 s; null when none came.
+// only, when asked); null when there is none now.
+HWND find_window(DWORD process, const char* class_name, bool visible);
+// The same, waited for up to 10 s; null when none came.
 HWND wait_window(DWORD process, const char* class_name, bool visible);
 
 // Starts `program` (a file beside the test program) with the arguments and waits

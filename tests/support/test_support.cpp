@@ -100,6 +100,16 @@ void pump_messages()
     }
 }
 
+void post_keys(HWND window, const std::string& virtual_keys)
+{
+    for (char c : virtual_keys) {
+        const UINT key = static_cast<unsigned char>(c);
+        const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, 0 /* MAPVK_VK_TO_VSC */)) << 16;
+        PostMessageA(window, WM_KEYDOWN, key, scan | 1);
+        PostMessageA(window, WM_KEYUP, key, scan | 1 | (1 << 30) | (1u << 31));
+    }
+}
+
 std::string clipboard_text(HWND owner)
 {
     std::string text;

@@ -33,6 +33,11 @@ std::string program_folder();
 // Runs posted and sent messages of this thread until none are left.
 void pump_messages();
 
+// Posts a key-down and a key-up message for each virtual-key code to the window,
+// as the keyboard would; the message loop that runs next translates them into
+// characters and hands them through its pre-translation.
+void post_keys(HWND__* window, const std::string& virtual_keys);
+
 // The clipboard's CF_TEXT, empty when there is none or the clipboard is busy.
 std::string clipboard_text(HWND__* owner = nullptr);
 

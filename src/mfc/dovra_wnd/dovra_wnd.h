@@ -282,6 +282,9 @@ private:
     // With m_cursor_within_data, a cursor past the used size goes to its end.
     void KeepCursorInData();
     void StepAfterDigit();
+    // Typing moves the cursor after it told of the data change: those who show the
+    // values at the cursor (the palette) hear of the new position too.
+    void AnnounceMoveFrom(unsigned position);
     void ScrollPixels(int dx, int dy, const RECT& band);
     void RepaintCells(unsigned first, unsigned last);
     bool KeyLeft();

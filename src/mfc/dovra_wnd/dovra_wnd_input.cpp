@@ -304,6 +304,12 @@ void CDovraWnd::StepAfterDigit()
     }
 }
 
+void CDovraWnd::AnnounceMoveFrom(unsigned position)
+{
+    if (GetCursorPos() != position)
+        Notify(HVN_CURSOR_MOVED);
+}
+
 void CDovraWnd::OnChar(UINT code, UINT, UINT)
 {
     if (!IsEditable()) return;
@@ -349,7 +355,11 @@ void CDovraWnd::TypeHexDigit(unsigned value)
     }
     RepaintCells(first, std::max(first, last));
     // A refused write keeps the cursor: the next digit must not land in a byte never typed.
-    if (written) StepAfterDigit();
+    if (written) {
+        const unsigned before = GetCursorPos();
+        StepAfterDigit();
+        AnnounceMoveFrom(before);
+    }
     UpdateScrollBars(true);
 }
 
@@ -443,6 +453,7 @@ void CDovraWnd::TypeCharacter(unsigned code)
         for (unsigned k = 0; k < length; ++k) {
             if (!m_cursor.StepForward() && ScrollDown(1)) m_cursor.SetColRow(0, m_rows - 1, false);
         }
+        AnnounceMoveFrom(position);
     }
     UpdateScrollBars(true);
 }

@@ -83,12 +83,18 @@ bool CStructViewWnd::CreateFromDlgItem(CWnd* parent, UINT id)
 
 // --- content
 
+void CStructViewWnd::DeleteItems()
+{
+    TreeView_DeleteAllItems(m_tree.GetSafeHwnd());
+    m_root = nullptr;
+    m_member_items.clear();
+}
+
 size_t CStructViewWnd::SetStructs(const misc::struct_definition& definition)
 {
     // Items point into the definitions: the tree goes before they do.
     m_tree.CancelEdit();
-    TreeView_DeleteAllItems(m_tree.GetSafeHwnd());
-    m_root = nullptr;
+    DeleteItems();
     m_definitions.clear();
     m_definitions.push_back(definition);
     RebuildTree();
@@ -98,16 +104,14 @@ size_t CStructViewWnd::SetStructs(const misc::struct_definition& definition)
 void CStructViewWnd::Clear()
 {
     m_tree.CancelEdit();
-    TreeView_DeleteAllItems(m_tree.GetSafeHwnd());
-    m_root = nullptr;
+    DeleteItems();
     m_definitions.clear();
 }
 
 void CStructViewWnd::RebuildTree()
 {
     HWND tree = m_tree.GetSafeHwnd();
-    TreeView_DeleteAllItems(tree);
-    m_root = nullptr;
+    DeleteItems();
     for (misc::struct_definition& definition : m_definitions) {
         const std::string name = definition.get_name();
         TVINSERTSTRUCTA insert = {};
@@ -140,7 +144,10 @@ void CStructViewWnd::InsertMembers(HTREEITEM parent, misc::struct_definition& de
         insert.item.lParam = reinterpret_cast<LPARAM>(&member);
         HTREEITEM item =
             reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-        if (item && member.nested)
+        if (!item)
+            continue;
+        m_member_items.emplace_back(item, &member);
+        if (member.nested)
             InsertMembers(item, *member.nested);
     }
 }
@@ -159,23 +166,12 @@ struct_member* CStructViewWnd::MemberOf(HTREEITEM item)
 
 void CStructViewWnd::RefreshValues()
 {
-    if (m_root)
-        RefreshItems(m_root);
-}
-
-void CStructViewWnd::RefreshItems(HTREEITEM parent)
-{
-    HWND tree = m_tree.GetSafeHwnd();
-    for (HTREEITEM item = TreeView_GetChild(tree, parent); item; item = TreeView_GetNextSibling(tree, item)) {
-        // Only changed rows are set: each set makes the tree measure its items
-        // again, so a one-byte change in a large struct would cost a full pass.
-        if (struct_member* member = MemberOf(item)) {
-            std::string text = member->joined_text();
-            if (text != m_tree.GetRowText(item))
-                m_tree.SetRowText(item, text);
-        }
-        RefreshItems(item);
-    }
+    // The tree measures none of the rows, and repaints once when any changed.
+    bool changed = false;
+    for (const auto& entry : m_member_items)
+        changed |= m_tree.ReplaceRowText(entry.first, entry.second->joined_text());
+    if (changed)
+        m_tree.Invalidate(FALSE);
 }
 
 bool CStructViewWnd::SetData(const unsigned char* bytes, unsigned length)

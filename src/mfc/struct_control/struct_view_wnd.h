@@ -5,6 +5,7 @@
 // itself but tells its parent when a value edit begins and ends.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/cmd_ui.h"
@@ -58,12 +59,16 @@ protected:
     void OnUpdateDisplayFormat(CCmdUI* cmd);
 
     void InsertMembers(HTREEITEM parent, misc::struct_definition& definition);
-    void RefreshItems(HTREEITEM parent);
+    // Empties the tree and forgets its items.
+    void DeleteItems();
 
     std::vector<misc::struct_definition> m_definitions;
     std::vector<std::string> m_column_titles;
     CMenu m_context_menu;
     HTREEITEM m_root = nullptr;
+    // Every member item with its member, in tree order: a refresh walks this list
+    // instead of asking the tree for each item.
+    std::vector<std::pair<HTREEITEM, misc::struct_member*>> m_member_items;
     // The edited item's row when the edit began, shown again when the value is refused.
     std::string m_saved_text;
     // The row the end of an edit answers with; the tree copies it at once.

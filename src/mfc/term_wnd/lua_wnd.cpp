@@ -31,15 +31,25 @@ CLuaWnd::~CLuaWnd()
 
 void CLuaWnd::EndRun(bool closing)
 {
-    if (!m_worker.is_running()) return;
+    if (!m_worker->is_running()) return;
     // The stop request first, then the end of the script's input, so that a
     // script waiting in a read gets end of input and can see the request; then
     // the wait. Standard input is handed on only once the script has ended: a
     // read it was in the middle of (a number's reader gives back the byte after
     // the number) can no longer take or leave anything behind.
-    m_worker.interrupt();
+    m_worker->interrupt();
     m_stdio.end_input();
-    m_worker.stop_serving(closing);
+    if (!m_worker->stop_serving_within(closing, stop_patience_ms)) {
+        // Code that no stop reaches (a finalizer or message handler looping with
+        // hooks off): the window never waits on it. Its links close, its end is
+        // never awaited, and the console works on.
+        script::script_thread::abandon(std::move(m_worker));
+        m_worker.reset(new script::script_thread);
+        script::comm_stop_all();
+        m_run = 0;
+        std::printf("the script did not end after the stop: abandoned.\n");
+        if (m_print_end) std::printf("script end.\n");
+    }
     m_stdio.reopen();
 }
 
@@ -58,12 +68,12 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
     m_stdio.reopen();
     m_stdio.open();
     m_print_end = print_end;
-    m_run = m_worker.start(request, m_hWnd);
+    m_run = m_worker->start(request, m_hWnd);
 }
 
 void CLuaWnd::StopScript()
 {
-    if (!m_worker.is_running()) return;
+    if (!m_worker->is_running()) return;
     // A script waiting in one of its dialogs ends too: Stop always finishes.
     EndRun(true);
     // The run has ended: its end is told now, before the console prints its
@@ -79,8 +89,8 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
     if (static_cast<unsigned>(run) != m_run) return 0;
     // A run that ended by itself: the lines its reads took in and left unread go
     // on to whoever reads next (a stopped run handed them on already).
-    bool ended_here = m_worker.is_running();
-    m_worker.join();
+    bool ended_here = m_worker->is_running();
+    m_worker->join();
     if (ended_here) m_stdio.hand_on_unread();
     m_run = 0;
     PrintEnd();

@@ -5,6 +5,7 @@
 // thread only; console commands hand theirs over with a posted message.
 #pragma once
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "mfc/term_wnd/term_wnd.h"
@@ -25,13 +26,18 @@ public:
     // Stops the run of this window (if any) and starts the request; print_end
     // prints "script end." when the run ends.
     void StartScript(const script::script_request& request, bool print_end);
-    // Stops the running script; its end is still reported.
+    // Stops the running script; its end is still reported. A script that has not
+    // ended a few seconds after the stop is abandoned: the console says so, its
+    // links are closed, and whatever it still does is ignored.
     void StopScript();
-    bool ScriptRunning() const { return m_worker.is_running(); }
+    bool ScriptRunning() const { return m_worker->is_running(); }
+    // How long a stop waits for the run's end before abandoning it.
+    static const DWORD stop_patience_ms = 3000;
     void Stop() override;
 
 protected:
-    // Stops the run (closing: also ends the script's dialogs) and waits for it.
+    // Stops the run (closing: also ends the script's dialogs) and waits for its
+    // end, at most stop_patience_ms: then the run is abandoned.
     void EndRun(bool closing);
     LRESULT OnScriptEnd(WPARAM run, LPARAM);
     // "script end." when the run asked for it; before the console is free again,
@@ -40,7 +46,8 @@ protected:
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
-    script::script_thread m_worker;
+    // Replaced by a fresh worker when a run is abandoned (its thread keeps the old).
+    std::unique_ptr<script::script_thread> m_worker{new script::script_thread};
     unsigned m_run = 0;
     bool m_print_end = false;
     std::atomic<bool> m_busy{false}; // a run handed over or going on: the console waits

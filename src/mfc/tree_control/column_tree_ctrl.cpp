@@ -26,6 +26,13 @@ BEGIN_MESSAGE_MAP(CColumnTreeCtrl, CTreeCtrl)
     ON_EN_KILLFOCUS(tree_edit_box_id, OnEditKillFocus)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
     ON_MESSAGE(TVM_DELETEITEM, OnDeleteItem)
+    ON_MESSAGE(TVM_INSERTITEMA, OnInsertItem)
+    ON_MESSAGE(TVM_SETITEMA, OnSetItem)
+    ON_MESSAGE(TVM_GETITEMA, OnGetItem)
+    ON_NOTIFY_REFLECT_EX(TVN_GETDISPINFOA, OnGetDispInfo)
+    ON_NOTIFY_REFLECT_EX(TVN_GETDISPINFOW, OnGetDispInfoW)
+    ON_NOTIFY_REFLECT_EX(TVN_DELETEITEMA, OnItemDeleted)
+    ON_NOTIFY_REFLECT_EX(TVN_DELETEITEMW, OnItemDeleted)
 END_MESSAGE_MAP()
 
 CColumnTreeCtrl::CColumnTreeCtrl() : m_menu_owner(this) {}
@@ -44,8 +51,35 @@ void CColumnTreeCtrl::SetColumns(int column0_width, int total_width, const std::
 
 // --- items
 
+namespace {
+
+// A text the caller gives, as opposed to none or the callback marker.
+bool is_given_text(const char* text)
+{
+    return text && text != LPSTR_TEXTCALLBACKA;
+}
+
+void copy_row(const std::string& row, char* out, int capacity)
+{
+    if (!out || out == LPSTR_TEXTCALLBACKA || capacity <= 0)
+        return;
+    const size_t length = std::min(row.size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(out, row.data(), length);
+    out[length] = '\0';
+}
+
+} // namespace
+
+const std::string* CColumnTreeCtrl::KeptRow(HTREEITEM item) const
+{
+    const auto found = m_rows.find(item);
+    return found == m_rows.end() ? nullptr : &found->second;
+}
+
 std::string CColumnTreeCtrl::GetRowText(HTREEITEM item)
 {
+    if (const std::string* row = KeptRow(item))
+        return *row;
     std::vector<char> buffer(label_buffer_size);
     for (;;) {
         TVITEMA tv = {};
@@ -56,6 +90,9 @@ std::string CColumnTreeCtrl::GetRowText(HTREEITEM item)
         buffer[0] = '\0';
         if (!::SendMessageA(m_hWnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)))
             return std::string();
+        // An item whose owner answers for its text itself has no row.
+        if (tv.pszText == LPSTR_TEXTCALLBACKA)
+            return std::string();
         const size_t length = strnlen(buffer.data(), buffer.size());
         if (length + 1 < buffer.size() || buffer.size() >= 0x100000)
             return std::string(buffer.data(), length);
@@ -65,11 +102,140 @@ std::string CColumnTreeCtrl::GetRowText(HTREEITEM item)
 
 void CColumnTreeCtrl::SetRowText(HTREEITEM item, const std::string& text)
 {
-    TVITEMA tv = {};
-    tv.mask = TVIF_HANDLE | TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = const_cast<char*>(text.c_str());
-    ::SendMessageA(m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    // The tree view measured the item when it came; its label keeps that width,
+    // and the columns are drawn over it by the container anyway.
+    if (ReplaceRowText(item, text) && m_hWnd)
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+bool CColumnTreeCtrl::ReplaceRowText(HTREEITEM item, std::string text)
+{
+    auto found = m_rows.find(item);
+    if (found == m_rows.end()) {
+        TVITEMA tv = {};
+        tv.mask = TVIF_HANDLE | TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = const_cast<char*>(text.c_str());
+        ::SendMessageA(m_hWnd, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+        return false;
+    }
+    if (found->second == text)
+        return false;
+    found->second = std::move(text);
+    return true;
+}
+
+LRESULT CColumnTreeCtrl::OnInsertItem(WPARAM wp, LPARAM lp)
+{
+    auto* insert = reinterpret_cast<TVINSERTSTRUCTA*>(lp);
+    if (!insert || !(insert->item.mask & TVIF_TEXT) || !is_given_text(insert->item.pszText)) {
+        const LRESULT item = Default();
+        m_rows.erase(reinterpret_cast<HTREEITEM>(item)); // a handle used before holds no row now
+        return item;
+    }
+    const std::string row = insert->item.pszText;
+    TVINSERTSTRUCTA callback = *insert;
+    callback.item.pszText = LPSTR_TEXTCALLBACKA;
+    m_pending_row = &row;
+    const LRESULT item = DefWindowProc(TVM_INSERTITEMA, wp, reinterpret_cast<LPARAM>(&callback));
+    m_pending_row = nullptr;
+    if (item)
+        m_rows[reinterpret_cast<HTREEITEM>(item)] = row;
+    return item;
+}
+
+LRESULT CColumnTreeCtrl::OnSetItem(WPARAM wp, LPARAM lp)
+{
+    auto* tv = reinterpret_cast<TVITEMA*>(lp);
+    if (!tv || !(tv->mask & TVIF_TEXT))
+        return Default();
+    if (!is_given_text(tv->pszText)) {
+        // The owner takes the text over (or clears it): the row is no longer kept.
+        const LRESULT done = Default();
+        if (done)
+            m_rows.erase(tv->hItem);
+        return done;
+    }
+    const std::string row = tv->pszText;
+    TVITEMA rest = *tv;
+    if (KeptRow(tv->hItem)) {
+        rest.mask &= ~static_cast<UINT>(TVIF_TEXT);
+        const bool more = (rest.mask & ~static_cast<UINT>(TVIF_HANDLE)) != 0;
+        if (more && !DefWindowProc(TVM_SETITEMA, wp, reinterpret_cast<LPARAM>(&rest)))
+            return FALSE;
+        SetRowText(tv->hItem, row);
+        return TRUE;
+    }
+    rest.pszText = LPSTR_TEXTCALLBACKA;
+    m_pending_row = &row;
+    const LRESULT done = DefWindowProc(TVM_SETITEMA, wp, reinterpret_cast<LPARAM>(&rest));
+    m_pending_row = nullptr;
+    if (done)
+        m_rows[tv->hItem] = row;
+    return done;
+}
+
+LRESULT CColumnTreeCtrl::OnGetItem(WPARAM wp, LPARAM lp)
+{
+    auto* tv = reinterpret_cast<TVITEMA*>(lp);
+    const std::string* row = tv && (tv->mask & TVIF_TEXT) ? KeptRow(tv->hItem) : nullptr;
+    if (!row)
+        return Default();
+    TVITEMA rest = *tv;
+    rest.mask &= ~static_cast<UINT>(TVIF_TEXT);
+    const LRESULT done = DefWindowProc(TVM_GETITEMA, wp, reinterpret_cast<LPARAM>(&rest));
+    char* text = tv->pszText;
+    const int capacity = tv->cchTextMax;
+    *tv = rest;
+    tv->mask |= TVIF_TEXT;
+    tv->pszText = text;
+    tv->cchTextMax = capacity;
+    if (done)
+        copy_row(*row, text, capacity);
+    return done;
+}
+
+const std::string* CColumnTreeCtrl::AskedRow(HTREEITEM item, UINT mask) const
+{
+    if (!(mask & TVIF_TEXT))
+        return nullptr;
+    const std::string* row = KeptRow(item);
+    return row ? row : m_pending_row;
+}
+
+BOOL CColumnTreeCtrl::OnGetDispInfo(NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTVDISPINFOA*>(header);
+    const std::string* row = AskedRow(info->item.hItem, info->item.mask);
+    if (!row)
+        return FALSE; // an owner's own callback text goes to the owner
+    copy_row(*row, info->item.pszText, info->item.cchTextMax);
+    *result = 0;
+    return TRUE;
+}
+
+BOOL CColumnTreeCtrl::OnGetDispInfoW(NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTVDISPINFOW*>(header);
+    const std::string* row = AskedRow(info->item.hItem, info->item.mask);
+    if (!row)
+        return FALSE;
+    LPWSTR out = info->item.pszText;
+    const int capacity = info->item.cchTextMax;
+    if (out && out != LPSTR_TEXTCALLBACKW && capacity > 0) {
+        const int length =
+            ::MultiByteToWideChar(CP_ACP, 0, row->data(), static_cast<int>(row->size()), out, capacity - 1);
+        out[length > 0 ? length : 0] = L'\0';
+    }
+    *result = 0;
+    return TRUE;
+}
+
+BOOL CColumnTreeCtrl::OnItemDeleted(NMHDR* header, LRESULT*)
+{
+    // The A and W records keep the old item at the same place.
+    m_rows.erase(reinterpret_cast<NMTREEVIEWA*>(header)->itemOld.hItem);
+    return FALSE; // the owner hears of it as before
 }
 
 // --- painting: through a bitmap, so the container's column texts drawn over
@@ -306,14 +472,18 @@ void CColumnTreeCtrl::OnEditKillFocus()
     EndEdit(true);
 }
 
-LRESULT CColumnTreeCtrl::OnDeleteItem(WPARAM, LPARAM)
+LRESULT CColumnTreeCtrl::OnDeleteItem(WPARAM, LPARAM lp)
 {
     // The edited or context item may be among those going away: forget them first.
     if (IsEditing() && !m_ending)
         CancelEdit();
     m_edited_item = nullptr;
     m_context_item = nullptr;
-    return Default();
+    const LRESULT done = Default();
+    // Each deleted item was announced (TVN_DELETEITEM); after all of them no row is left.
+    if (done && (!lp || reinterpret_cast<HTREEITEM>(lp) == TVI_ROOT))
+        m_rows.clear();
+    return done;
 }
 
 // --- context menu

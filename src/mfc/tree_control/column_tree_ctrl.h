@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classlib/menu.h"
@@ -31,8 +32,18 @@ public:
     void SetColumns(int column0_width, int total_width, const std::vector<int>& widths);
 
     // --- items
+    // The tree keeps the rows itself and hands them to the tree view only when it
+    // paints or measures an item (callback texts): setting a row's text then costs
+    // no measuring of every row, as a tree view does on each text change. Items
+    // inserted, set and read with the ordinary tree messages (TVM_INSERTITEMA,
+    // TVM_SETITEMA, TVM_GETITEMA) keep their texts here the same way.
     std::string GetRowText(HTREEITEM item);
+    // Only the tree's window is repainted (later, when it paints).
     void SetRowText(HTREEITEM item, const std::string& text);
+    // Sets a kept row without repainting and tells whether it changed: whoever sets
+    // many rows repaints once after them (each repaint request is a call to the
+    // window system). An item without a kept row is set as by SetRowText (false).
+    bool ReplaceRowText(HTREEITEM item, std::string text);
 
     // --- in-place editing
     // x < 0 reuses the last edit column; otherwise the column under x.
@@ -64,6 +75,16 @@ protected:
     void OnEditKillFocus();
     void OnRightClick(NMHDR* header, LRESULT* result);
     LRESULT OnDeleteItem(WPARAM wp, LPARAM lp);
+    LRESULT OnInsertItem(WPARAM wp, LPARAM lp);
+    LRESULT OnSetItem(WPARAM wp, LPARAM lp);
+    LRESULT OnGetItem(WPARAM wp, LPARAM lp);
+    BOOL OnGetDispInfo(NMHDR* header, LRESULT* result);
+    BOOL OnGetDispInfoW(NMHDR* header, LRESULT* result);
+    BOOL OnItemDeleted(NMHDR* header, LRESULT* result);
+    // The kept row of an item, or null for an item whose text the tree view holds.
+    const std::string* KeptRow(HTREEITEM item) const;
+    // The row a text request of the tree view is answered with, or null.
+    const std::string* AskedRow(HTREEITEM item, UINT mask) const;
 
     // The click rules shared by button down and double click; the hit item, or
     // null when the click is done with.
@@ -82,6 +103,11 @@ protected:
     CMenu* m_context_menu = nullptr;
     CWnd* m_menu_owner = nullptr;
     char m_label_buffer[label_buffer_size] = {};
+    // The rows of the items, by item.
+    std::unordered_map<HTREEITEM, std::string> m_rows;
+    // The row of an item being inserted or given its text, which the tree view
+    // may ask for before the call returns the item.
+    const std::string* m_pending_row = nullptr;
     // Set while an edit ends: the focus the edit box loses as it goes must not
     // end it a second time.
     bool m_ending = false;

@@ -371,3 +371,75 @@ TEST(StructView, TakesThePlaceOfADialogItem)
     EXPECT_FALSE(view.CreateFromDlgItem(&w.parent, 778));
     view.DestroyWindow();
 }
+
+namespace {
+
+// Messages of this thread sent to one window, counted by a hook.
+struct sent_message_counter {
+    static HWND window;
+    static int count;
+    HHOOK hook;
+
+    explicit sent_message_counter(HWND target)
+    {
+        window = target;
+        count = 0;
+        hook = SetWindowsHookExA(WH_CALLWNDPROC, &on_message, nullptr, GetCurrentThreadId());
+    }
+    ~sent_message_counter() { UnhookWindowsHookEx(hook); }
+    static LRESULT CALLBACK on_message(int code, WPARAM wp, LPARAM lp)
+    {
+        if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lp)->hwnd == window)
+            ++count;
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+};
+HWND sent_message_counter::window = nullptr;
+int sent_message_counter::count = 0;
+
+} // namespace
+
+TEST(StructView, NewValuesOfALargeStructReachTheRowsWithoutAWordToTheTreePerRow)
+{
+    view_window w;
+    const unsigned members = 4096;
+    std::vector<std::vector<std::string>> rows;
+    for (unsigned i = 0; i < members; ++i)
+        rows.push_back({"WORD", "m" + std::to_string(i)});
+    std::vector<struct_definition> known;
+    struct_definition d;
+    ASSERT_EQ(0, d.build_from_rows(rows, known));
+    d.name = "large";
+    w.view.SetStructs(d);
+    std::vector<unsigned char> bytes(members * 2);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    ASSERT_TRUE(w.view.SetData(bytes.data(), static_cast<unsigned>(bytes.size())));
+    pump_messages();
+
+    // One byte on, as a step does: every value changes. A tree view measures
+    // every row again at each text it is given; the view gives it none.
+    int sent = 0;
+    {
+        sent_message_counter counter(w.tree());
+        ASSERT_TRUE(w.view.SetData(bytes.data() + 1, static_cast<unsigned>(bytes.size() - 1)));
+        sent = sent_message_counter::count;
+    }
+    EXPECT_LT(sent, 16);
+    HTREEITEM root = TreeView_GetRoot(w.tree());
+    EXPECT_EQ(w.value(w.child(root, 0)), "0201");
+    HTREEITEM last = w.child(root, members - 2);
+    EXPECT_EQ(w.value(last), "FEFD");
+    // The tree hands the rows out as it has them, through its ordinary messages too.
+    char text[64] = {};
+    TVITEMA tv = {};
+    tv.mask = TVIF_HANDLE | TVIF_TEXT;
+    tv.hItem = last;
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    ASSERT_TRUE(SendMessageA(w.tree(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)));
+    EXPECT_EQ(split_columns(text).at(1), "FEFD");
+    // The last member reaches past the bytes: it shows nothing now.
+    EXPECT_EQ(w.value(w.child(root, members - 1)), "");
+    pump_messages();
+}
