@@ -1,6 +1,5 @@
 // A script printing 100000 lines into a console window that paints as it goes:
-// the time until its last line is on the screen (the pump moves 4096 bytes per
-// 10 ms pass), how long a Stop of a printing script takes, and how long a script
+// the time until its last line is on the screen, how long a Stop of a printing script takes, and how long a script
 // reading lines takes to get a pasted megabyte and how long its Stop takes.
 #include "bench.h"
 

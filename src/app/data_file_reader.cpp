@@ -89,7 +89,10 @@ bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool re
             ok = ReadRawFile(path, read_only, out);
         }
         if (detect_output) {
-            std::fprintf(detect_output, "detect %s format.\n", name);
+            // One write: on an unbuffered stream (the console's pipe) fprintf would
+            // send a character at a time, and other output could land inside the line.
+            const std::string line = std::string("detect ") + name + " format.\n";
+            std::fwrite(line.data(), 1, line.size(), detect_output);
             std::fflush(detect_output);
         }
         return ok;

@@ -1,6 +1,7 @@
 #include "bridge/bridge_thread.h"
 
 #include <boost/thread/thread.hpp>
+#include <algorithm>
 #include <vector>
 
 namespace tarno {
@@ -34,39 +35,45 @@ int bridge_thread::pump_proc(argument* arg)
     return 0;
 }
 
+size_t bridge_thread::move_output(unsigned char* buffer, size_t limit)
+{
+    size_t moved = 0, n = 0;
+    while (moved < limit && (n = b_->read(buffer, read_size)) > 0) {
+        for (size_t at = 0; at < n; at += chunk_size) {
+            a_->write(buffer + at, std::min<size_t>(chunk_size, n - at));
+            a_->flush();
+        }
+        moved += n;
+    }
+    return moved;
+}
+
 void bridge_thread::run()
 {
-    std::vector<unsigned char> buffer(buffer_size);
+    std::vector<unsigned char> buffer(read_size);
     try {
         while (!interruption_requested()) {
-            size_t n = b_->read(buffer.data(), buffer.size());
-            if (n > 0) {
-                a_->write(buffer.data(), n);
-                a_->flush();
-            }
+            // The output waiting, up to a bound per pass, so that a script printing
+            // without end still leaves the pump to its input and its stop.
+            size_t moved = move_output(buffer.data(), output_per_pass);
             // All the input waiting goes on in order; b takes it all and passes on
             // what its reader has room for. Also without new input: b may hold back
             // input its reader had no room for yet.
+            size_t n = 0;
             while ((n = a_->read(buffer.data(), buffer.size())) > 0)
                 b_->write(buffer.data(), n);
             b_->flush();
-            // While input waits for the reader, look again as soon as it may have
-            // taken some: input moves as fast as it is read.
+            // While output keeps coming, or input waits for the reader, look again
+            // soon: both move as fast as they are written and read.
             boost::this_thread::sleep_for(
-                boost::chrono::milliseconds(b_->holds_written() ? input_pass_ms : pass_ms));
+                boost::chrono::milliseconds(moved > 0 || b_->holds_written() ? busy_pass_ms : pass_ms));
         }
     } catch (const boost::thread_interrupted&) {
         // A stop during the sleep ends the loop like one seen at its top.
     }
     // Output already written when the stop came is still delivered (bounded, in
     // case another thread keeps writing).
-    for (int pass = 0; pass < 256; ++pass) {
-        size_t n = b_->read(buffer.data(), buffer.size());
-        if (n == 0)
-            break;
-        a_->write(buffer.data(), n);
-        a_->flush();
-    }
+    move_output(buffer.data(), 1u << 20);
     a_->close();
     b_->close();
 }

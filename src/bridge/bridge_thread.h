@@ -1,7 +1,9 @@
 // The pump between a window-side endpoint a and a process-side endpoint b: every
-// 10 ms it moves up to 4096 bytes from b to a, then all the input waiting in a to
-// b, and flushes b; while b still holds input its reader has not made room for,
-// the passes come every millisecond.
+// 10 ms it moves the output waiting in b to a (read in pieces of up to 64 KiB,
+// handed on in chunks of up to 4096 bytes, at most 256 KiB a pass), then all the
+// input waiting in a to b, and flushes b; after a pass that moved output, and
+// while b still holds input its reader has not made room for, the passes come
+// every millisecond.
 #pragma once
 #include "bridge/operation_base.h"
 #include "thread/easy_thread.h"
@@ -11,7 +13,13 @@ namespace bridge {
 
 class bridge_thread : public thread::easy_thread {
 public:
-    enum { buffer_size = 4096, pass_ms = 10, input_pass_ms = 1 };
+    enum {
+        chunk_size = 4096,         // the most a's write is given at once
+        read_size = 65536,         // the most one read takes
+        output_per_pass = 262144,  // then input and a stop get their turn
+        pass_ms = 10,
+        busy_pass_ms = 1
+    };
 
     ~bridge_thread() override { stop(); }
 
@@ -24,6 +32,9 @@ public:
 
 private:
     static int pump_proc(argument* arg);
+    // Moves the output waiting in b to a, each chunk flushed, until none waits or
+    // at least limit bytes moved; the count moved.
+    size_t move_output(unsigned char* buffer, size_t limit);
     operation_base* a_ = nullptr;
     operation_base* b_ = nullptr;
 };

@@ -40,7 +40,7 @@ bool operation_read_from_stdout::open()
     if (read_)
         return true;
     HANDLE r = nullptr, w = nullptr;
-    if (!CreatePipe(&r, &w, nullptr, 0))
+    if (!CreatePipe(&r, &w, nullptr, pipe_size))
         return false;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(w), _O_WRONLY | _O_BINARY);
     if (fd < 0) {

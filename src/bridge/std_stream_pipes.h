@@ -18,6 +18,9 @@ namespace bridge {
 // handle that a close has given back to the system.
 class operation_read_from_stdout : public operation_base {
 public:
+    // Room enough that a long write goes into the pipe in few pieces.
+    enum { pipe_size = 65536 };
+
     operation_read_from_stdout() { lock_.init(); }
     ~operation_read_from_stdout() override { close(); }
     bool open() override;

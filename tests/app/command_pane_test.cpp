@@ -233,6 +233,15 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     frame->m_wndPaneLua.SendMessage(WM_COMMAND, ID_LUA_STOP);
     EXPECT_FALSE(console().ScriptRunning());
     EXPECT_TRUE(wait_for([&] { return shown(u"abandoned") == 1; }));
+    // The run's end is told once, then the console prompts again.
+    auto prompt_after_end = [&] {
+        auto& term = console().Emulator();
+        for (int r = 0; r + 1 < term.rows(); ++r)
+            if (term.row_text(r) == u"script end." && term.row_text(r + 1).rfind(u">", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(wait_for(prompt_after_end));
+    EXPECT_EQ(shown(u"script end."), 1);
 
     // The view takes a key through the message loop and the save writes it.
     view().SetCursorPos(0, false);

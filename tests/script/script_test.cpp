@@ -351,19 +351,25 @@ TEST(ScriptThread, InterruptedNamesOnlyTheInnermostPosition)
 
 TEST(ScriptThread, PrintedOutputKeepsItsOrderWithEverythingElseWritten)
 {
+    std::string numbers;
+    for (int i = 1; i <= 2000; ++i)
+        numbers += std::to_string(i) + "\n";
     struct {
         const char* code;
-        const char* expected;
+        std::string expected;
     } cases[] = {
         {"print(1) io.write('a') print(2, nil, true)", "1\na2\tnil\ttrue\n"},
         {"print('x') io.stderr:write('e\\n') print('y') io.stdout:write('z')", "x\ne\ny\nz"},
         {"for i = 1, 3 do print(string.format('%02d', i)) end t.other() print(t.int(7))", "01\n02\n03\n7\n"},
-        {"for i = 1, 2000 do print(i) end io.write('end')", nullptr},
+        {"for i = 1, 2000 do print(i) end io.write('end')", numbers + "end"},
         {"print('before') error('boom', 0)", "before\nboom\n"},
         {"print('a') print(pcall(print, setmetatable({}, {__tostring = function() return {} end})))",
          "a\nfalse\t'tostring' must return a string to 'print'\n"},
         {"setmetatable({}, {__gc = function() print('gc') end}) print('last')", "last\ngc\n"},
         {"print('a') os.exit() print('b')", "a\n"},
+        // Long texts come whole and in their place.
+        {"print('a') io.stderr:write('b') error(string.rep('e', 100000), 0)", "a\nb" + std::string(100000, 'e') + "\n"},
+        {"io.write('a') print(string.rep('p', 2097151)) io.write('z')", "a" + std::string(2097151, 'p') + "\nz"},
     };
     for (const auto& c : cases) {
         end_window w;
@@ -373,14 +379,7 @@ TEST(ScriptThread, PrintedOutputKeepsItsOrderWithEverythingElseWritten)
         ASSERT_TRUE(w.wait_end(id)) << c.code;
         worker.join();
         std::string out = capture.finish();
-        if (c.expected) {
-            EXPECT_EQ(c.expected, out) << c.code;
-        } else {
-            std::string expected;
-            for (int i = 1; i <= 2000; ++i)
-                expected += std::to_string(i) + "\n";
-            EXPECT_EQ(expected + "end", out) << c.code;
-        }
+        EXPECT_TRUE(c.expected == out) << c.code << "\n" << out.substr(0, 200);
     }
 }
 

@@ -47,8 +47,8 @@ void CLuaWnd::EndRun(bool closing)
         m_worker.reset(new script::script_thread);
         script::comm_stop_all();
         m_run = 0;
-        std::printf("the script did not end after the stop: abandoned.\n");
-        if (m_print_end) std::printf("script end.\n");
+        // A Stop tells the run's end after this, as for any stopped run.
+        std::fputs("the script did not end after the stop: abandoned.\n", stdout);
     }
     m_stdio.reopen();
 }
