@@ -7,6 +7,7 @@
 #include "app/cmd_line_option.h"
 #include "app/dovra_module.h"
 #include "app/settings_keys.h"
+#include "classic/calc_commands.h"
 #include "mfc/lua_sub_control/wui_module.h"
 #include "script/comm_libraries.h"
 #include "script/console_commands.h"
@@ -18,6 +19,7 @@
 #include <windows.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -179,4 +181,29 @@ TEST(ManualNames, EveryKeyOfBothProgramsIsInItsTable)
         for (const std::string& key : keys)
             EXPECT_TRUE(manual::has_word(part, key)) << c.program << ": " << key;
     }
+}
+
+TEST(ManualNames, TheCalculatorBarTableNamesEveryCommandByItsWords)
+{
+    // The older program's calculator bar: every word the manual lists is one of the
+    // bar's commands, and every command is reached by some listed word.
+    std::string part = manual::section(manual::page("older-program.md"), "Calculator bar");
+    ASSERT_FALSE(part.empty());
+    std::set<int> reached;
+    std::istringstream lines(part);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 3, "| `") != 0)
+            continue;
+        std::string first = line.substr(2, line.find(" |", 2) - 2);
+        for (size_t at = first.find('`'); at != std::string::npos; at = first.find('`', at + 1)) {
+            size_t end = first.find('`', at + 1);
+            std::string word = first.substr(at + 1, end - at - 1);
+            int row = dovra::find_calc_command(word);
+            EXPECT_GE(row, 0) << word;
+            reached.insert(row);
+            at = end;
+        }
+    }
+    for (int row = dovra::calc_jump; row <= dovra::calc_select; ++row)
+        EXPECT_TRUE(reached.count(row)) << "calculator bar command " << row;
 }
