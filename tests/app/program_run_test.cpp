@@ -306,13 +306,14 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
                                                            process);
     ASSERT_NE(frame, nullptr);
     HWND view = testing_support::view_in(frame);
+    PostMessageA(frame, WM_COMMAND, 32774, 0); // the Command pane
+    HWND console = testing_support::child_of_class(frame, "term#Control");
+    EXPECT_NE(console, nullptr);
+    testing_support::hold_still_for_capture(frame, console);
     // Ctrl+1: the slot writes at the cursor.
     testing_support::expect_view_follows(view, [&] { PostMessageA(frame, WM_COMMAND, 32807, 0); }, "slot script");
     // The console, typed into like a user: set writes, ins and del move the bytes
     // behind, set_mark colours them.
-    PostMessageA(frame, WM_COMMAND, 32774, 0); // the Command pane
-    HWND console = testing_support::child_of_class(frame, "term#Control");
-    EXPECT_NE(console, nullptr);
     const char* lines[] = {"exe dovra.set(0x14,\"ABCD\")\r", "exe dovra.ins(0x21,\"xyz\")\r", "exe dovra.del(0x32,5)\r",
                            "exe dovra.set_mark(0x3A,3,0xFF0000,0x00FF00)\r"};
     for (const char* line : lines) {

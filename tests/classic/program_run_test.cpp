@@ -121,6 +121,7 @@ TEST(DovraProgramRun, TheViewShowsWhatAScriptWrote)
     HWND view = testing_support::view_in(frame);
     HWND console = testing_support::child_of_class(frame, "term#Control");
     EXPECT_NE(console, nullptr);
+    testing_support::hold_still_for_capture(frame, console);
     // F10 typed in the view goes through the frame's keys.
     testing_support::expect_view_follows(view, [&] { PostMessageA(view, WM_KEYDOWN, VK_F10, 1); }, "F10");
     testing_support::expect_view_follows(view, [&] { PostMessageA(frame, WM_COMMAND, 32828 + 1, 0); }, "slot script");

@@ -134,6 +134,39 @@ std::vector<DWORD> repainted_pixels(HWND window)
     return settled_pixels(window);
 }
 
+namespace {
+
+// Where two captures of the window differ: how many pixels, in which box.
+std::string difference(HWND window, const std::vector<DWORD>& a, const std::vector<DWORD>& b)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    const size_t width = client.right > 0 ? static_cast<size_t>(client.right) : 1;
+    if (a.size() != b.size())
+        return "the window changed its size";
+    size_t count = 0, left = width, right = 0, top = a.size(), bottom = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        ++count;
+        left = std::min(left, i % width);
+        right = std::max(right, i % width);
+        top = std::min(top, i / width);
+        bottom = std::max(bottom, i / width);
+    }
+    return std::to_string(count) + " pixels differ in x " + std::to_string(left) + ".." + std::to_string(right) +
+           ", y " + std::to_string(top) + ".." + std::to_string(bottom);
+}
+
+} // namespace
+
+void hold_still_for_capture(HWND frame, HWND focus)
+{
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PostMessageA(focus, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(focus, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
 void expect_view_follows(HWND view, const std::function<void()>& act, const std::string& what)
 {
     const std::vector<DWORD> before = settled_pixels(view);
@@ -141,7 +174,9 @@ void expect_view_follows(HWND view, const std::function<void()>& act, const std:
     act();
     EXPECT_TRUE(wait_screen_change(view, before)) << what << ": the view still shows the old bytes";
     const std::vector<DWORD> shown = settled_pixels(view);
-    EXPECT_TRUE(shown == repainted_pixels(view)) << what << ": the view shows something else than a repaint";
+    const std::vector<DWORD> repainted = repainted_pixels(view);
+    EXPECT_TRUE(shown == repainted) << what << ": the view shows something else than a repaint: "
+                                    << difference(view, shown, repainted);
 }
 
 void type_into(HWND window, const std::string& text)

@@ -73,6 +73,11 @@ std::vector<DWORD> settled_pixels(HWND window);
 // Has the window (another process's too) paint its whole client afresh and
 // answers what it then shows.
 std::vector<DWORD> repainted_pixels(HWND window);
+// Readies a program's frame for screen captures while other test programs run on
+// the same display: keeps it above their windows, and moves its keyboard focus to
+// `focus` with a click, so that the hex view's caret and focus colours do not come
+// and go with the activation changes those programs cause.
+void hold_still_for_capture(HWND frame, HWND focus);
 // Does `act` to a running program (something that makes a script edit its data)
 // and checks that the hex view's screen shows the edit once the program is idle
 // again, with nothing else repainting the view: its pixels change, and they are
