@@ -36,10 +36,11 @@ bool replace_run::OverwriteMatch()
         replacement_.GetSize() != n)
         return false;
     xdata::change_scope guard(memory_->GetChangeLock());
-    unsigned char* target = memory_->GetBuffer() + match_;
     // The match may have changed since it was found (the user was asked meanwhile).
     const unsigned size = memory_->GetSize();
-    if (size < n || match_ > size - n || std::memcmp(target, pattern_.GetData(), n) != 0) return false;
+    if (size < n || match_ > size - n) return false;
+    unsigned char* target = memory_->GetBuffer() + match_;
+    if (std::memcmp(target, pattern_.GetData(), n) != 0) return false;
     written_.push_back(match_);
     std::memmove(target, replacement_.GetData(), n);
     if (!batch_) JournalWritten();
