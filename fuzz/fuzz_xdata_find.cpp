@@ -4,6 +4,7 @@
 #include "misc/cpu_features.h"
 #include "xdata/byte_search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,5 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (got != expected)
             std::abort();
     }
+    // A repeated search keeps the bytes it chose to test first from its first search:
+    // after the data changed (reversed), its next search still finds what the
+    // plain search finds.
+    repeated_search again(p);
+    size_t first = forward ? again.forward(hay.get(), length, from) : again.backward(hay.get(), length, from);
+    std::reverse(hay.get(), hay.get() + length);
+    size_t second = forward ? again.forward(hay.get(), length, from) : again.backward(hay.get(), length, from);
+    if (first != expected || second != plain(hay.get(), length, from, p, forward))
+        std::abort();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "script/script_binding.h"
 #include "xdata/undo_group.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -115,9 +116,23 @@ CChildView& read_view(const dovra::script_view_reader& reader)
 
 // ---------------------------------------------------------------- data
 
+// The editing functions neither paint nor notify: they mark the rows whose bytes
+// changed (first..last; to the window's end when the bytes behind moved), and
+// the view paints them at its next idle moment, so the screen never goes on
+// showing what a script overwrote. A changed size also changes the scroll range.
+void show_changed(CChildView& view, unsigned first, unsigned last, unsigned size_before)
+{
+    const unsigned size = view.m_data->GetSize();
+    if (size == size_before && first >= size)
+        return;
+    view.InvalidateRows(first < size_before ? first : size_before, last);
+    if (size != size_before)
+        view.UpdateScrollBars(false);
+}
+
 // set and ins: checks, then one undo step on the UI thread; apply writes all the
-// bytes or none and answers whether it did.
-int write_value(lua_State* L, bool (*apply)(XDtEdit& data, unsigned addr, const std::string& bytes))
+// bytes or none and answers whether it did. moves: the bytes behind addr move.
+int write_value(lua_State* L, bool moves, bool (*apply)(XDtEdit& data, unsigned addr, const std::string& bytes))
 {
     need_editable();
     need_count(L, 2);
@@ -128,8 +143,14 @@ int write_value(lua_State* L, bool (*apply)(XDtEdit& data, unsigned addr, const 
     bool done = false;
     on_view([&](CChildView& view) {
         XDtEdit& data = editable(view);
-        tarno::xdata::undo_group step(data);
-        done = apply(data, addr, bytes);
+        const unsigned size_before = data.GetSize();
+        {
+            tarno::xdata::undo_group step(data);
+            done = apply(data, addr, bytes);
+        }
+        if (done)
+            show_changed(view, addr, moves ? UINT_MAX : range_last(addr, static_cast<unsigned>(bytes.size())),
+                         size_before);
     });
     if (!done)
         fail(error_operation);
@@ -138,7 +159,7 @@ int write_value(lua_State* L, bool (*apply)(XDtEdit& data, unsigned addr, const 
 
 int dovra_set(lua_State* L)
 {
-    return write_value(L, [](XDtEdit& data, unsigned addr, const std::string& bytes) {
+    return write_value(L, false, [](XDtEdit& data, unsigned addr, const std::string& bytes) {
         if (static_cast<unsigned long long>(addr) + bytes.size() > data.GetCapacity())
             return false;
         for (size_t i = 0; i < bytes.size(); ++i)
@@ -201,8 +222,11 @@ int dovra_del(lua_State* L)
         unsigned last = range_last(addr, count);
         if (last > size - 1)
             last = size - 1;
-        tarno::xdata::undo_group step(data);
-        data.DeleteRange(addr, last, true);
+        {
+            tarno::xdata::undo_group step(data);
+            data.DeleteRange(addr, last, true);
+        }
+        show_changed(view, addr, UINT_MAX, size);
     });
     return 0;
 }
@@ -220,7 +244,7 @@ int dovra_size(lua_State* L)
 
 int dovra_ins(lua_State* L)
 {
-    return write_value(L, [](XDtEdit& data, unsigned addr, const std::string& bytes) {
+    return write_value(L, true, [](XDtEdit& data, unsigned addr, const std::string& bytes) {
         return data.InsertBuffer(addr, reinterpret_cast<const unsigned char*>(bytes.data()),
                                  static_cast<unsigned>(bytes.size()), true);
     });
@@ -279,7 +303,10 @@ int dovra_set_mark(lua_State* L)
     }
     if (len == 0)
         return 0;
-    on_view([&](CChildView& view) { view.AddMark(addr, range_last(addr, len), text, back, false); });
+    on_view([&](CChildView& view) {
+        if (view.AddMark(addr, range_last(addr, len), text, back, false))
+            view.InvalidateRows(addr, range_last(addr, len));
+    });
     return 0;
 }
 

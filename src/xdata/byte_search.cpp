@@ -100,11 +100,9 @@ size_t scan_backward(const unsigned char* data, size_t lo, size_t end, const byt
 
 // Candidates [lo, end): whole vector blocks first where the processor allows, the
 // rest one at a time.
-size_t search(const unsigned char* data, size_t lo, size_t end, const byte_pattern& p, bool forward)
+size_t search(const unsigned char* data, size_t lo, size_t end, const byte_pattern& p, const search_plan& plan,
+              bool forward)
 {
-    search_plan plan{p.bytes, p.n, 0, 0};
-    if (p.match_equal)
-        choose_offsets(data, lo, end, plan);
     if (const search_kernels* k = vector_search_kernels()) {
         search_kernel kernel = p.match_equal ? (forward ? k->equal_forward : k->equal_backward)
                                              : (forward ? k->differ_forward : k->differ_backward);
@@ -117,19 +115,43 @@ size_t search(const unsigned char* data, size_t lo, size_t end, const byte_patte
 
 } // namespace
 
+size_t repeated_search::run(const unsigned char* data, size_t lo, size_t end, bool forward)
+{
+    search_plan plan{pattern_.bytes, pattern_.n, first_, second_};
+    if (pattern_.match_equal && !planned_) {
+        choose_offsets(data, lo, end, plan);
+        first_ = plan.first;
+        second_ = plan.second;
+        planned_ = true;
+    }
+    return search(data, lo, end, pattern_, plan, forward);
+}
+
+size_t repeated_search::forward(const unsigned char* data, size_t size, size_t from)
+{
+    const size_t n = pattern_.n;
+    if (!data || n == 0 || size < n || from > size - n)
+        return search_none;
+    return run(data, from, size - n + 1, true);
+}
+
+size_t repeated_search::backward(const unsigned char* data, size_t size, size_t from)
+{
+    const size_t n = pattern_.n;
+    if (!data || n == 0 || size < n)
+        return search_none;
+    size_t last = size - n;
+    return run(data, 0, (from < last ? from : last) + 1, false);
+}
+
 size_t search_forward(const unsigned char* data, size_t size, size_t from, const byte_pattern& p)
 {
-    if (!data || p.n == 0 || size < p.n || from > size - p.n)
-        return search_none;
-    return search(data, from, size - p.n + 1, p, true);
+    return repeated_search(p).forward(data, size, from);
 }
 
 size_t search_backward(const unsigned char* data, size_t size, size_t from, const byte_pattern& p)
 {
-    if (!data || p.n == 0 || size < p.n)
-        return search_none;
-    size_t last = size - p.n;
-    return search(data, 0, (from < last ? from : last) + 1, p, false);
+    return repeated_search(p).backward(data, size, from);
 }
 
 } // namespace xdata

@@ -22,5 +22,24 @@ size_t search_forward(const unsigned char* data, size_t size, size_t from, const
 // The highest matching candidate c with c <= from and c + n <= size, or search_none.
 size_t search_backward(const unsigned char* data, size_t size, size_t from, const byte_pattern& pattern);
 
+// One pattern searched for again and again in the same data (a replace-all searches
+// once per match): the pattern bytes tested first are chosen from a sample of the
+// data at the first search only, so every further search costs just its scan. The
+// pattern's bytes must outlive the object.
+class repeated_search {
+public:
+    explicit repeated_search(const byte_pattern& pattern) : pattern_(pattern) {}
+    // As search_forward and search_backward.
+    size_t forward(const unsigned char* data, size_t size, size_t from);
+    size_t backward(const unsigned char* data, size_t size, size_t from);
+
+private:
+    size_t run(const unsigned char* data, size_t lo, size_t end, bool forward);
+
+    byte_pattern pattern_;
+    bool planned_ = false;
+    size_t first_ = 0, second_ = 0; // the offsets chosen
+};
+
 } // namespace xdata
 } // namespace tarno

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace tarno {
 namespace xdata {
@@ -323,6 +324,19 @@ bool undo_record::set_insert(unsigned at, const XDtBase& source)
 bool undo_record::set_delete(unsigned at, const XDtBase& source)
 {
     return set_delete(at, source.GetData(), source.GetData() ? source.GetSize() : 0);
+}
+
+void undo_record::set_overwrite_runs(std::vector<unsigned> at, const unsigned char* before,
+                                     const unsigned char* after, unsigned n)
+{
+    kind = undo_kind::overwrite_runs;
+    position = at.empty() ? 0 : at.front();
+    payload.length = n;
+    payload.raw = true;
+    payload.pieces.clear();
+    payload.bytes.assign(before, before + n);
+    payload.bytes.insert(payload.bytes.end(), after, after + n);
+    positions = std::move(at);
 }
 
 } // namespace xdata

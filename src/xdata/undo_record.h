@@ -15,7 +15,11 @@ enum class undo_kind : unsigned char {
     insert_byte = 2,  // byte inserted
     insert_block = 3, // payload inserted
     delete_byte = 4,  // byte deleted
-    delete_block = 5  // payload deleted (possibly empty)
+    delete_block = 5, // payload deleted (possibly empty)
+    // The same payload.length bytes overwritten at each of positions (ascending, apart):
+    // payload.bytes holds the bytes there before, then the bytes written (raw). One
+    // record for a whole equal-length Replace All, however many matches it had.
+    overwrite_runs = 6
 };
 
 // A run of bytes, kept compressed where that saves memory. Runs above a megabyte are
@@ -63,6 +67,7 @@ struct undo_record {
     // undo and redo apply both together.
     bool joined = false;
     undo_payload payload;
+    std::vector<unsigned> positions; // of an overwrite_runs record
 
     // One source byte gives an insert_byte / delete_byte record with the byte inline,
     // anything else a block record. The result is the compression's success.
@@ -70,6 +75,9 @@ struct undo_record {
     bool set_delete(unsigned position, const XDtBase& source);
     bool set_insert(unsigned position, const unsigned char* bytes, unsigned n);
     bool set_delete(unsigned position, const unsigned char* bytes, unsigned n);
+    // An overwrite_runs record: `before` was at each position, `after` replaced it.
+    void set_overwrite_runs(std::vector<unsigned> at, const unsigned char* before, const unsigned char* after,
+                            unsigned n);
 };
 
 } // namespace xdata

@@ -1,5 +1,6 @@
 #include "xdata/xdt_edit.h"
 #include "xdata/xdt_mem.h"
+#include <cstring>
 #include <vector>
 
 namespace tarno {
@@ -28,6 +29,23 @@ bool run_bytes(const undo_record& r, std::vector<unsigned char>& scratch)
     }
     scratch.resize(r.payload.length);
     return r.payload.expand_to(scratch.data());
+}
+
+// Writes the n bytes at each position of an overwrite_runs record: straight into a
+// memory buffer (nothing moves, so no one is told), else byte by byte.
+void overwrite_runs(XDtEdit& data, const undo_record& r, const unsigned char* bytes)
+{
+    const unsigned n = r.payload.length, size = data.GetSize();
+    XDtMem* memory = dynamic_cast<XDtMem*>(&data);
+    unsigned char* buffer = memory ? memory->GetBuffer() : nullptr;
+    for (unsigned p : r.positions) {
+        if (buffer && p <= size && n <= size - p) {
+            std::memcpy(buffer + p, bytes, n);
+        } else {
+            for (unsigned k = 0; k < n; ++k)
+                data.SetAt(p + k, bytes[k], false);
+        }
+    }
 }
 
 } // namespace
@@ -149,11 +167,6 @@ void XDtEdit::report_change(unsigned position, unsigned removed, unsigned insert
     observer_->OnDataChanged(change, applying_);
 }
 
-void XDtEdit::ReportReplacedInPlace(unsigned position, unsigned count, unsigned long long records_before)
-{
-    report_change(position, count, count, records_before);
-}
-
 void XDtEdit::apply_undo(const undo_record& r)
 {
     switch (r.kind) {
@@ -174,6 +187,9 @@ void XDtEdit::apply_undo(const undo_record& r)
         break;
     case undo_kind::delete_block:
         apply_block_insert(r);
+        break;
+    case undo_kind::overwrite_runs:
+        overwrite_runs(*this, r, r.payload.bytes.data());
         break;
     }
 }
@@ -202,6 +218,9 @@ void XDtEdit::apply_redo(const undo_record& r)
         break;
     case undo_kind::delete_block:
         DeleteRange(r.position, r.position + r.payload.length - 1, false);
+        break;
+    case undo_kind::overwrite_runs:
+        overwrite_runs(*this, r, r.payload.bytes.data() + r.payload.length);
         break;
     }
 }

@@ -47,10 +47,6 @@ public:
     // --- moved bytes: one observer at most (null for none) hears of every insert and
     // delete, those of undo and redo included.
     void SetObserver(change_observer* observer) { observer_ = observer; }
-    // For code that rewrites bytes through the buffer and journals the change itself
-    // as a delete and an insert of `count` bytes at `position`: reports it as one
-    // change. records_before: the journal's last serial before its records.
-    void ReportReplacedInPlace(unsigned position, unsigned count, unsigned long long records_before);
 
 protected:
     XDtEdit() = default;

@@ -261,3 +261,69 @@ TEST_F(DovraModuleTest, ReadsStayWholeWhileTheUiThreadReplacesTheData)
     worker.join();
     EXPECT_EQ("0\n", capture.finish());
 }
+
+namespace {
+
+// The view's client area in 32-bit pixels: as the screen shows it now (caret
+// hidden), or as painting it afresh gives it.
+std::vector<DWORD> view_pixels(CChildView& view, bool on_screen)
+{
+    HWND hwnd = view.GetSafeHwnd();
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC window = ::GetDC(hwnd);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (on_screen) {
+        ::HideCaret(hwnd);
+        BitBlt(memory, 0, 0, client.right, client.bottom, window, 0, 0, SRCCOPY);
+        ::ShowCaret(hwnd);
+    } else {
+        view.PaintView(memory);
+    }
+    GdiFlush();
+    const DWORD* p = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(p, p + static_cast<size_t>(client.right) * client.bottom);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ::ReleaseDC(hwnd, window);
+    return pixels;
+}
+
+} // namespace
+
+TEST_F(DovraModuleTest, TheScreenShowsAScriptsEditsOnceMessagesRun)
+{
+    std::string bytes;
+    for (int i = 0; i < 0x58; ++i)
+        bytes.push_back(static_cast<char>('A' + i % 26));
+    open_bytes(bytes);
+    view().SetFocus();
+    ASSERT_GE(view().m_rows * view().m_columns, 0x60u); // every byte is on the screen
+    const char* scripts[] = {
+        "dovra.set(0x21, 'xyz')",           // bytes overwritten in place
+        "dovra.ins(0x45, '12')",            // the bytes behind move down
+        "dovra.del(0x13, 3)",               // and up
+        "dovra.set_mark(0x40, 10, 0xFF, 0xFF00)",
+        "dovra.set(dovra.size(), 'end')",   // at the end: the data grows
+        "dovra.set(0, 'a') dovra.set(0x30, 'b') dovra.del(0x50) dovra.set_mark(0x20, 2)",
+    };
+    for (const char* script : scripts) {
+        app.PumpWaitingMessages();
+        const std::vector<DWORD> before = view_pixels(view(), true);
+        EXPECT_EQ("", run_script_on_ui(script));
+        app.PumpWaitingMessages();
+        const std::vector<DWORD> shown = view_pixels(view(), true);
+        EXPECT_TRUE(shown != before) << script;
+        EXPECT_TRUE(shown == view_pixels(view(), false)) << script;
+    }
+}

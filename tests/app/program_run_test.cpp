@@ -299,3 +299,38 @@ TEST(ProgramRun, OptionsReachTheIniAtExit)
     for (const char* line : {"\nDataWidth=8", "\nColumn=16", "\nPlugin=", "\nDirStruct=", "\nDirLua=", "\nDirPlugin="})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
+
+TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
+{
+    temp_dir dir;
+    std::string ini = dir.file("settings.ini");
+    std::string script = dir.file("slot.lua");
+    testing_support::write_file(script, "dovra.set(dovra.get_cur(), 'SLOT')\n");
+    testing_support::write_file(ini, "[dovra\\Option]\r\nWinWidth=900\r\nWinHeight=900\r\nLuaScripts=" +
+                                         testing_support::ten_slots(script) + "\r\n");
+    PROCESS_INFORMATION process = {};
+    HWND frame = testing_support::start_program_on_letters("dovra2.exe", " -ini \"" + ini + "\"", dir.file("d.bin"),
+                                                           process);
+    ASSERT_NE(frame, nullptr);
+    HWND view = testing_support::view_in(frame);
+    PostMessageA(frame, WM_COMMAND, 32774, 0); // the Command pane
+    HWND console = testing_support::child_of_class(frame, "term#Control");
+    EXPECT_NE(console, nullptr);
+    testing_support::hold_still_for_capture(frame, console);
+    // Ctrl+1: the slot writes at the cursor.
+    testing_support::expect_view_follows(view, [&] { PostMessageA(frame, WM_COMMAND, 32807, 0); }, "slot script");
+    // The console, typed into like a user: set writes, ins and del move the bytes
+    // behind, set_mark colours them.
+    const char* lines[] = {"exe dovra.set(0x14,\"ABCD\")\r", "exe dovra.ins(0x21,\"xyz\")\r", "exe dovra.del(0x32,5)\r",
+                           "exe dovra.set_mark(0x3A,3,0xFF0000,0x00FF00)\r"};
+    for (const char* line : lines) {
+        testing_support::expect_view_follows(
+            view,
+            [&] {
+                EXPECT_TRUE(testing_support::wait_console_prompt(console));
+                testing_support::type_into(console, line);
+            },
+            line);
+    }
+    testing_support::close_program_discarding(frame, process);
+}

@@ -243,3 +243,35 @@ TEST(DovraProgramRun, DovraAndDovra2ScrollTogetherAfterComparing)
 {
     testing_support::expect_compared_programs_scroll_together("dovra.exe", "dovra2.exe");
 }
+
+TEST(DovraProgramRun, TheViewShowsWhatAScriptWrote)
+{
+    testing_support::temp_dir dir;
+    std::string ini = dir.file("dovra.ini");
+    std::string f10 = dir.file("f10.lua"), slot = dir.file("slot.lua");
+    testing_support::write_file(f10, "dovra.set(0x20, 'F10!') dovra.del(0x31) dovra.set_mark(0x38, 2)\n");
+    testing_support::write_file(slot, "dovra.set(dovra.get_cur(), 'SLOT')\n");
+    // Pane mode 2: the Lua console is the second pane. F10 runs the script named here.
+    testing_support::write_file(ini, "[dovra\\Option]\r\nWinWidth=900\r\nWinHeight=900\r\nShowStruct=2\r\n"
+                                     "ScriptName=" + f10 + "\r\nLuaScripts=" +
+                                         testing_support::ten_slots(slot) + "\r\n");
+    PROCESS_INFORMATION process = {};
+    HWND frame = testing_support::start_program_on_letters("dovra.exe", " -ini \"" + ini + "\"", dir.file("d.bin"),
+                                                           process);
+    ASSERT_NE(frame, nullptr);
+    HWND view = testing_support::view_in(frame);
+    HWND console = testing_support::child_of_class(frame, "term#Control");
+    EXPECT_NE(console, nullptr);
+    testing_support::hold_still_for_capture(frame, console);
+    // F10 typed in the view goes through the frame's keys.
+    testing_support::expect_view_follows(view, [&] { PostMessageA(view, WM_KEYDOWN, VK_F10, 1); }, "F10");
+    testing_support::expect_view_follows(view, [&] { PostMessageA(frame, WM_COMMAND, 32828 + 1, 0); }, "slot script");
+    testing_support::expect_view_follows(
+        view,
+        [&] {
+            EXPECT_TRUE(testing_support::wait_console_prompt(console));
+            testing_support::type_into(console, "exe dovra.ins(0x41,\"xyz\")\r");
+        },
+        "console");
+    testing_support::close_program_discarding(frame, process);
+}

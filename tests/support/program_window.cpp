@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
 
 namespace testing_support {
@@ -33,23 +34,129 @@ BOOL CALLBACK find_window_of(HWND window, LPARAM param)
     return TRUE;
 }
 
-BOOL CALLBACK find_view(HWND window, LPARAM param)
+struct child_search {
+    const char* class_name;
+    HWND found;
+};
+
+BOOL CALLBACK find_child(HWND window, LPARAM param)
 {
+    auto* search = reinterpret_cast<child_search*>(param);
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (std::string(name) != "dovra#Control")
+    if (std::string(name) != search->class_name)
         return TRUE;
-    *reinterpret_cast<HWND*>(param) = window;
+    search->found = window;
     return FALSE;
 }
 
 } // namespace
 
+HWND child_of_class(HWND frame, const char* class_name)
+{
+    child_search search = {class_name, nullptr};
+    EnumChildWindows(frame, find_child, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND view_in(HWND frame)
 {
-    HWND found = nullptr;
-    EnumChildWindows(frame, find_view, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return child_of_class(frame, "dovra#Control");
+}
+
+std::vector<DWORD> screen_pixels(HWND window)
+{
+    RECT client;
+    POINT origin = {0, 0};
+    if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin) || client.right <= 0 ||
+        client.bottom <= 0)
+        return {};
+    const int width = client.right, height = client.bottom;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<DWORD> pixels;
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+        GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        pixels.assign(p, p + static_cast<size_t>(width) * height);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    if (!pixels.empty() && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+        thread.hwndCaret == window) {
+        const RECT& c = thread.rcCaret;
+        for (int y = std::max(0L, c.top); y < std::min<LONG>(height, c.bottom); ++y)
+            for (int x = std::max(0L, c.left); x < std::min<LONG>(width, c.right); ++x)
+                pixels[static_cast<size_t>(y) * width + x] = 0;
+    }
+    return pixels;
+}
+
+bool wait_screen_change(HWND window, const std::vector<DWORD>& before)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (screen_pixels(window) != before)
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+std::vector<DWORD> settled_pixels(HWND window)
+{
+    std::vector<DWORD> last = screen_pixels(window);
+    for (int i = 0; i < 33; ++i) {
+        Sleep(300);
+        std::vector<DWORD> now = screen_pixels(window);
+        if (now == last)
+            break;
+        last = now;
+    }
+    return last;
+}
+
+std::vector<DWORD> repainted_pixels(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return settled_pixels(window);
+}
+
+namespace {
+
+// Where two captures of the window differ: how many pixels, in which box.
+std::string difference(HWND window, const std::vector<DWORD>& a, const std::vector<DWORD>& b)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    const size_t width = client.right > 0 ? static_cast<size_t>(client.right) : 1;
+    if (a.size() != b.size())
+        return "the window changed its size";
+    size_t count = 0, left = width, right = 0, top = a.size(), bottom = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        ++count;
+        left = std::min(left, i % width);
+        right = std::max(right, i % width);
+        top = std::min(top, i / width);
+        bottom = std::max(bottom, i / width);
+    }
+    return std::to_string(count) + " pixels differ in x " + std::to_string(left) + ".." + std::to_string(right) +
+           ", y " + std::to_string(top) + ".." + std::to_string(bottom);
 }
 
 HWND find_window(DWORD process, const char* class_name, bool visible)
@@ -57,6 +164,31 @@ HWND find_window(DWORD process, const char* class_name, bool visible)
     window_of_process search = {process, class_name, visible, nullptr};
     EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+void hold_still_for_capture(HWND frame, HWND focus)
+{
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PostMessageA(focus, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(focus, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
+void expect_view_follows(HWND view, const std::function<void()>& act, const std::string& what)
+{
+    const std::vector<DWORD> before = settled_pixels(view);
+    ASSERT_FALSE(before.empty()) << what;
+    act();
+    EXPECT_TRUE(wait_screen_change(view, before)) << what << ": the view still shows the old bytes";
+    const std::vector<DWORD> shown = settled_pixels(view);
+    const std::vector<DWORD> repainted = repainted_pixels(view);
+    EXPECT_TRUE(shown == repainted) << what << ": the view shows something else than a repaint: "
+                                    << difference(view, shown, repainted);
+}
+
+void type_into(HWND window, const std::string& text)
+{
+    for (char c : text)
+        PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
@@ -79,10 +211,11 @@ HWND start_program_frame(const char* program, const std::string& arguments, PROC
     return wait_window(process.dwProcessId, "dovra#MainFrame", false);
 }
 
-HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
-                      PROCESS_INFORMATION& process)
+namespace {
+
+// Waits until the frame's title names the file and its view is there.
+HWND wait_file_open(HWND frame, const std::string& file)
 {
-    HWND frame = start_program_frame(program, arguments + " \"" + file + "\"", process);
     for (int i = 0; frame && i < 200; ++i) {
         char title[MAX_PATH + 32] = {};
         GetWindowTextA(frame, title, sizeof title);
@@ -93,9 +226,57 @@ HWND start_program_on(const char* program, const std::string& arguments, const s
     return nullptr;
 }
 
+} // namespace
+
+HWND start_program_on(const char* program, const std::string& arguments, const std::string& file,
+                      PROCESS_INFORMATION& process)
+{
+    return wait_file_open(start_program_frame(program, arguments + " \"" + file + "\"", process), file);
+}
+
+HWND start_program_editing(const char* program, const std::string& arguments, const std::string& file,
+                           PROCESS_INFORMATION& process)
+{
+    HWND frame = start_program_frame(program, arguments + " \"" + file + "\"", process);
+    HWND question = frame ? wait_dialog(process.dwProcessId) : nullptr;
+    if (!question)
+        return nullptr;
+    press_in(question, IDNO);
+    return wait_file_open(frame, file);
+}
+
+HWND start_program_on_letters(const char* program, const std::string& arguments, const std::string& file,
+                              PROCESS_INFORMATION& process)
+{
+    std::string bytes;
+    for (int i = 0; i < 0x400; ++i)
+        bytes.push_back(static_cast<char>('A' + i % 26));
+    write_file(file, bytes);
+    return start_program_editing(program, arguments, file, process);
+}
+
+std::string ten_slots(const std::string& script)
+{
+    std::string slots;
+    for (int n = 0; n < 10; ++n)
+        slots += (n ? "," : "") + script + ";;No";
+    return slots;
+}
+
 void close_program(HWND frame, PROCESS_INFORMATION& process)
 {
     PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+void close_program_discarding(HWND frame, PROCESS_INFORMATION& process)
+{
+    DWORD id = process.dwProcessId;
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (HWND question = wait_dialog(id))
+        press_in(question, IDNO);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -122,15 +303,34 @@ std::string text_of(HWND dialog, int id)
 
 std::string terminal_text(HWND dialog, int id)
 {
-    const WPARAM select_all = 43004, copy = 43002;
     HWND terminal = GetDlgItem(dialog, id);
-    if (!terminal || !OpenClipboard(nullptr))
-        return "<no terminal or clipboard>";
+    return terminal ? terminal_text(terminal) : "<no terminal>";
+}
+
+std::string terminal_text(HWND terminal)
+{
+    const WPARAM select_all = 43004, copy = 43002;
+    if (!OpenClipboard(nullptr))
+        return "<no clipboard>";
     EmptyClipboard();
     CloseClipboard();
     SendMessageA(terminal, WM_COMMAND, select_all, 0);
     SendMessageA(terminal, WM_COMMAND, copy, 0);
     return clipboard_text();
+}
+
+bool wait_console_prompt(HWND console)
+{
+    for (int i = 0; i < 100; ++i) {
+        std::string text = terminal_text(console);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        const size_t line = text.find_last_of('\n');
+        if (text.compare(line == std::string::npos ? 0 : line + 1, std::string::npos, ">") == 0)
+            return true;
+        Sleep(100);
+    }
+    return false;
 }
 
 void press_in(HWND dialog, int id)

@@ -2,7 +2,9 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -22,9 +24,21 @@ HWND start_program_on(const char* program, const std::string& arguments, const s
 
 // The hex view anywhere inside the frame (dovra keeps it in a splitter), or null.
 HWND view_in(HWND frame);
+// The same, answering No to the question whether to open the file read-only.
+HWND start_program_editing(const char* program, const std::string& arguments, const std::string& file,
+                           PROCESS_INFORMATION& process);
+
+// The same on a new file of 1 KiB of letters (A to Z over and over) at `file`.
+HWND start_program_on_letters(const char* program, const std::string& arguments, const std::string& file,
+                              PROCESS_INFORMATION& process);
+// A LuaScripts setting of ten script slots that all run the script.
+std::string ten_slots(const std::string& script);
 
 // Closes the program through its frame and waits for the process to end.
 void close_program(HWND frame, PROCESS_INFORMATION& process);
+// The same for a program whose data was changed: its question whether to save
+// first is answered No.
+void close_program_discarding(HWND frame, PROCESS_INFORMATION& process);
 
 // The program's dialog (or message box) once it shows, else null after 10 s.
 HWND wait_dialog(DWORD process);
@@ -34,6 +48,11 @@ std::string text_of(HWND dialog, int id);
 // What a terminal window item shows, as the user copies it: its Select All and
 // Copy commands, then the clipboard (emptied first, so no copy reads "").
 std::string terminal_text(HWND dialog, int id);
+// The same for a terminal window itself.
+std::string terminal_text(HWND terminal);
+// Waits up to 10 s until the console shows its prompt on its last line (no command
+// is running); false when it does not.
+bool wait_console_prompt(HWND console);
 void press_in(HWND dialog, int id);
 
 // Runs compare in the program of that frame and answers the message box it shows.
@@ -53,5 +72,32 @@ void press_key_in_view(HWND frame, UINT key);
 // compares them from the first, and checks that each then follows the other's
 // scrolling until Escape in the first unlinks them.
 void expect_compared_programs_scroll_together(const char* first, const char* second);
+// The first window of the class inside the frame, or null.
+HWND child_of_class(HWND frame, const char* class_name);
+
+// What the window's client area shows on the screen now, as another process sees
+// it (0x00RRGGBB, row by row). A caret in the window is left out (its pixels read
+// 0), since it blinks. Empty when the window is not on the screen.
+std::vector<DWORD> screen_pixels(HWND window);
+// Waits up to 10 s until the window's screen pixels differ from `before`.
+bool wait_screen_change(HWND window, const std::vector<DWORD>& before);
+// Waits until the window shows the same pixels twice 300 ms apart (painted and
+// idle), up to 10 s, and answers them.
+std::vector<DWORD> settled_pixels(HWND window);
+// Has the window (another process's too) paint its whole client afresh and
+// answers what it then shows.
+std::vector<DWORD> repainted_pixels(HWND window);
+// Readies a program's frame for screen captures while other test programs run on
+// the same display: keeps it above their windows, and moves its keyboard focus to
+// `focus` with a click, so that the hex view's caret and focus colours do not come
+// and go with the activation changes those programs cause.
+void hold_still_for_capture(HWND frame, HWND focus);
+// Does `act` to a running program (something that makes a script edit its data)
+// and checks that the hex view's screen shows the edit once the program is idle
+// again, with nothing else repainting the view: its pixels change, and they are
+// the ones a full repaint then gives.
+void expect_view_follows(HWND view, const std::function<void()>& act, const std::string& what);
+// Types the text into a window of another process, one WM_CHAR each.
+void type_into(HWND window, const std::string& text);
 
 } // namespace testing_support

@@ -404,6 +404,25 @@ void CDovraWnd::InvalidateRange(unsigned from, unsigned to)
     }
 }
 
+void CDovraWnd::InvalidateRows(unsigned first, unsigned last)
+{
+    HWND hwnd = GetSafeHwnd();
+    if (!hwnd || first > last || last < m_top) return;
+    const unsigned columns = m_columns ? m_columns : 1;
+    const unsigned rows = m_rows ? m_rows : 1;
+    const unsigned top_row = (std::max(first, m_top) - m_top) / columns;
+    if (top_row >= rows) return;
+    unsigned long long bottom_row = (last - m_top) / columns;
+    // A multi-byte character may run on into the next row.
+    if (m_char_mode >= misc::char_mode_sjis && m_char_mode <= misc::char_mode_ucs2) ++bottom_row;
+    if (bottom_row > rows - 1) bottom_row = rows - 1;
+    const view_layout l = Layout();
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    RECT rc = {client.left, l.RowTop(top_row), client.right, l.RowTop(static_cast<unsigned>(bottom_row) + 1)};
+    ::InvalidateRect(hwnd, &rc, FALSE);
+}
+
 void CDovraWnd::RedrawSelection(bool clear)
 {
     const unsigned used = m_data->GetSize();

@@ -85,6 +85,11 @@ public:
     // Removes one record from the list (deleting it when owned).
     void RemoveHighlight(highlight_range* record);
     void InvalidateRange(unsigned from, unsigned to);
+    // Marks the whole rows that show the data positions first..last (absolute;
+    // last may lie past the data or the window) for repainting. Nothing is painted
+    // now: the system merges the areas and paints them once the thread's queue is
+    // empty, so code that edits the data in many small calls stays cheap.
+    void InvalidateRows(unsigned first, unsigned last);
     bool ClipRangeToView(unsigned& from, unsigned& to) const;
     void RedrawSelection(bool clear);
     void Redraw();

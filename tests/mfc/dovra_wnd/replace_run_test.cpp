@@ -138,24 +138,84 @@ TEST(ReplaceRun, FindingAgainWithoutReplacingMovesOn)
     EXPECT_EQ(found, (std::vector<unsigned>{1, 3}));
 }
 
-TEST(ReplaceRun, EqualLengthIsWrittenInPlaceWithTheSameJournal)
+TEST(ReplaceRun, EqualLengthReplaceAllIsOneOverwriteRecord)
 {
-    // The bytes behind the match never move, and undo and redo see the same two
-    // records a delete and an insert would leave, as one step.
-    replace_fixture f({'a', 'b', 'c', 'a', 'b'}, {'a', 'b'}, {'X', 'Y'});
-    const unsigned char* buffer = f.data.GetData();
-    EXPECT_EQ(f.replace_every(false, true, 0), (std::vector<unsigned>{0, 3}));
-    EXPECT_EQ(f.data.GetData(), buffer);
+    // The replacements are written over the matches (the bytes behind never move)
+    // and journalled as one record, however many matches there were: undo and redo
+    // take it as one step.
+    struct Case {
+        const char* name;
+        const char *data, *pattern, *replacement;
+        bool upward;
+        const char* result;
+    } cases[] = {
+        {"two bytes, forward", "abcab", "ab", "XY", false, "XYcXY"},
+        {"two bytes, upward", "abcab", "ab", "XY", true, "XYcXY"},
+        {"one byte", "abcab", "a", "Z", false, "ZbcZb"},
+        {"matches side by side", "ababab", "ab", "XY", false, "XYXYXY"},
+        {"overlapping matches", "aaaaa", "aa", "bb", false, "bbbba"},
+        {"overlapping matches, upward", "aaaaa", "aa", "bb", true, "abbbb"},
+        {"the replacement holds the pattern", "aabb", "ab", "ba", false, "abab"},
+    };
+    for (const Case& c : cases) {
+        replace_fixture f(text_bytes(c.data), text_bytes(c.pattern), text_bytes(c.replacement));
+        const unsigned char* buffer = f.data.GetData();
+        f.replace_every(c.upward, true, 0);
+        EXPECT_EQ(f.data.GetData(), buffer) << c.name;
+        EXPECT_EQ(contents(f.data), text_bytes(c.result)) << c.name;
+        EXPECT_EQ(f.data.GetUndoHistory().records().size(), 1u) << c.name;
+        EXPECT_TRUE(f.data.Undo()) << c.name;
+        EXPECT_EQ(contents(f.data), text_bytes(c.data)) << c.name;
+        EXPECT_FALSE(f.data.Undo()) << c.name;
+        EXPECT_TRUE(f.data.Redo()) << c.name;
+        EXPECT_EQ(contents(f.data), text_bytes(c.result)) << c.name;
+        EXPECT_FALSE(f.data.Redo()) << c.name;
+    }
+}
+
+TEST(ReplaceRun, EqualLengthReplacementsConfirmedOneByOneAreAStepEach)
+{
+    replace_fixture f(text_bytes("abcab"), text_bytes("ab"), text_bytes("XY"));
+    EXPECT_EQ(f.replace_every(false, false, 0), (std::vector<unsigned>{0, 3}));
     EXPECT_EQ(contents(f.data), text_bytes("XYcXY"));
-    EXPECT_EQ(f.data.GetUndoHistory().current_index(), 3);
+    EXPECT_EQ(f.data.GetUndoHistory().records().size(), 2u);
     EXPECT_TRUE(f.data.Undo());
     EXPECT_EQ(contents(f.data), text_bytes("XYcab"));
     EXPECT_TRUE(f.data.Undo());
     EXPECT_EQ(contents(f.data), text_bytes("abcab"));
-    EXPECT_FALSE(f.data.Undo());
     EXPECT_TRUE(f.data.Redo());
     EXPECT_EQ(contents(f.data), text_bytes("XYcab"));
-    while (f.data.Redo()) {
+}
+
+TEST(ReplaceRun, AMatchChangedBeforeItsReplacementIsReplacedWithWhatItHolds)
+{
+    // The user was asked meanwhile and something else wrote into the match: the
+    // journal keeps the bytes that were really there.
+    replace_fixture f(text_bytes("abcab"), text_bytes("ab"), text_bytes("XY"));
+    replace_run run(f.data, f.pattern, f.replacement, false, false, 0);
+    unsigned q = 0;
+    ASSERT_TRUE(run.FindNext(q));
+    f.data.SetAt(1, 'q', false);
+    EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+    EXPECT_EQ(contents(f.data), text_bytes("XYcab"));
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), text_bytes("aqcab"));
+}
+
+TEST(ReplaceRun, AReplaceAllLeftBeforeItsEndIsStillOneUndoStep)
+{
+    // The run is given up after two matches: what it wrote is journalled when it
+    // goes.
+    replace_fixture f(text_bytes("ababab"), text_bytes("ab"), text_bytes("XY"));
+    {
+        replace_run run(f.data, f.pattern, f.replacement, false, true, 0);
+        unsigned q = 0;
+        for (int i = 0; i < 2 && run.FindNext(q); ++i)
+            EXPECT_EQ(run.ReplaceMatch(), replace_result::replaced);
+        EXPECT_EQ(f.data.GetUndoHistory().records().size(), 0u); // not yet: the run goes on
     }
-    EXPECT_EQ(contents(f.data), text_bytes("XYcXY"));
+    EXPECT_EQ(contents(f.data), text_bytes("XYXYab"));
+    EXPECT_EQ(f.data.GetUndoHistory().records().size(), 1u);
+    EXPECT_TRUE(f.data.Undo());
+    EXPECT_EQ(contents(f.data), text_bytes("ababab"));
 }
