@@ -303,8 +303,10 @@ TEST(Bridge, InputTypedWhileStandardInputIsReplacedKeepsItsPlace)
     for (bool through_stream : {false, true}) {
         stdio_capture capture;
         ASSERT_TRUE(capture.started());
+        // More pieces than the replacings counted below: the reader cannot be done
+        // before the last piece was pushed, one per replacing.
         std::string expected;
-        for (int i = 0; i < 80; ++i) {
+        for (int i = 0; i < 150; ++i) {
             char lines[32];
             snprintf(lines, sizeof lines, "%05d\n%05d\n%05d\n", 3 * i, 3 * i + 1, 3 * i + 2);
             expected += lines;

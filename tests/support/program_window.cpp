@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace testing_support {
@@ -159,12 +159,7 @@ std::string difference(HWND window, const std::vector<DWORD>& a, const std::vect
            ", y " + std::to_string(top) + ".." + std::to_string(bottom);
 }
 
-HWND find_window(DWORD process, const char* class_name, bool visible)
-{
-    window_of_process search = {process, class_name, visible, nullptr};
-    EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+} // namespace
 
 void hold_still_for_capture(HWND frame, HWND focus)
 {
@@ -189,6 +184,13 @@ void type_into(HWND window, const std::string& text)
 {
     for (char c : text)
         PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+HWND find_window(DWORD process, const char* class_name, bool visible)
+{
+    window_of_process search = {process, class_name, visible, nullptr};
+    EnumWindows(find_window_of, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
