@@ -281,6 +281,7 @@ void operation_write_to_stdin::restore_locked()
     stream_lock().unlock(stdin);
     held_.clear();
     waiting_.clear();
+    cr_held_ = false;
 }
 
 bool operation_write_to_stdin::reopen()
@@ -342,7 +343,20 @@ size_t operation_write_to_stdin::write(const void* bytes, size_t length)
     thread::critical_section::lock hold(lock_);
     if (fd_ < 0 || length == 0)
         return 0;
-    waiting_.append(static_cast<const char*>(bytes), length);
+    // Standard input is a binary stream (its unread bytes are handed on as they
+    // lie), so the line ends a text stream would turn into LF are turned here: a
+    // script reading the line typed with Enter (CR LF) gets the line without a CR.
+    // A CR that ends a write waits for the next byte (the pump may cut CR LF apart).
+    const char* p = static_cast<const char*>(bytes);
+    if (cr_held_ && p[0] != '\n')
+        waiting_ += '\r';
+    cr_held_ = false;
+    for (size_t i = 0; i < length; ++i) {
+        if (p[i] == '\r' && i + 1 == length)
+            cr_held_ = true;
+        else if (p[i] != '\r' || p[i + 1] != '\n')
+            waiting_ += p[i];
+    }
     push_locked();
     return length;
 }

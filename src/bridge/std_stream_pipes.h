@@ -96,6 +96,7 @@ private:
     size_t room_ = 0;      // the pipe's buffer
     std::string held_;     // unread when the input ended, for the next pipe
     std::string waiting_;  // taken by write, not in the pipe yet
+    bool cr_held_ = false; // a write ended with CR: an LF next makes it one line end
 };
 
 class operation_stdio : public operation_base {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace tarno::bridge;
 using tarno::mfc::term_wnd::operation_strage_ex;
@@ -218,6 +219,34 @@ TEST(Bridge, ReopenKeepsInputNobodyReadYet)
     while (got.size() < 14 && ReadFile(input, buffer, sizeof buffer, &n, nullptr) && n > 0)
         got.append(buffer, n);
     EXPECT_EQ("help\nj 10\nabc\n", got);
+}
+
+TEST(Bridge, LinesEndedWithEnterReadWithoutTheirCarriageReturn)
+{
+    // What the window writes (Enter sends CR LF), in the writes it comes in, and the
+    // lines a reader of standard input gets, as from a text stream.
+    struct {
+        std::vector<std::string> writes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"hello\r\n"}, {"hello\n"}},
+        {{"y\r\n", "n\r\n"}, {"y\n", "n\n"}},
+        {{"first\r\nsecond\r\n"}, {"first\n", "second\n"}}, // a paste
+        {{"split\r", "\n"}, {"split\n"}},
+        {{"a\rb\n"}, {"a\rb\n"}}, // a lone CR is no line end
+        {{"\r\n"}, {"\n"}},
+    };
+    stdio_capture capture;
+    ASSERT_TRUE(capture.started());
+    for (const auto& c : cases) {
+        for (const std::string& w : c.writes)
+            EXPECT_EQ(w.size(), capture.stdio().write(w.data(), w.size()));
+        for (const std::string& want : c.lines) {
+            char line[64] = {};
+            ASSERT_TRUE(fgets(line, sizeof line, stdin)) << want;
+            EXPECT_EQ(want, line);
+        }
+    }
 }
 
 namespace {
