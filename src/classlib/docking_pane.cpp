@@ -197,6 +197,10 @@ void CDockPanel::AddPane(CDockablePane* pane)
 void CDockPanel::RemovePane(CDockablePane* pane)
 {
     m_panes.erase(std::remove(m_panes.begin(), m_panes.end(), pane), m_panes.end());
+    // Its images stay in the list unused: another pane at the same address gets its own.
+    m_tab_icons.erase(std::remove_if(m_tab_icons.begin(), m_tab_icons.end(),
+                                     [pane](const tab_icon& known) { return known.pane == pane; }),
+                      m_tab_icons.end());
     bool had_tab = HasTab(pane);
     m_tabs_shown.erase(std::remove(m_tabs_shown.begin(), m_tabs_shown.end(), pane), m_tabs_shown.end());
     if (m_active == pane)
@@ -284,17 +288,30 @@ void CDockPanel::Activate(CDockablePane* pane)
     InvalidateRect(nullptr);
 }
 
+int CDockPanel::TabImage(const CDockablePane* pane)
+{
+    HICON icon = pane->GetIcon();
+    if (!icon || !m_icons)
+        return -1;
+    for (const tab_icon& known : m_tab_icons)
+        if (known.pane == pane && known.icon == icon)
+            return known.image;
+    int image = ImageList_AddIcon(m_icons, icon);
+    if (image >= 0)
+        m_tab_icons.push_back({pane, icon, image});
+    return image;
+}
+
 void CDockPanel::RebuildTabs()
 {
     m_tab_control.SendMessage(TCM_DELETEALLITEMS);
-    ImageList_RemoveAll(m_icons);
     for (size_t i = 0; i < m_tabs_shown.size(); ++i) {
         CDockablePane* pane = m_tabs_shown[i];
         CString caption = pane->GetCaption();
         TCITEMA item = {};
         item.mask = TCIF_TEXT | TCIF_IMAGE;
         item.pszText = const_cast<char*>(static_cast<const char*>(caption));
-        item.iImage = pane->GetIcon() ? ImageList_AddIcon(m_icons, pane->GetIcon()) : -1;
+        item.iImage = TabImage(pane);
         m_tab_control.SendMessage(TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
 }

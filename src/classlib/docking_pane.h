@@ -115,7 +115,16 @@ protected:
     CDockablePane* m_active = nullptr;
     CWnd m_tab_control;
     CWnd m_close;
+    // The tabs' images: each pane's icon is added once and keeps its place, since
+    // adding an icon to an image list costs memory that Wine never gives back.
     HIMAGELIST m_icons = nullptr;
+    struct tab_icon {
+        const CDockablePane* pane;
+        HICON icon;
+        int image;
+    };
+    std::vector<tab_icon> m_tab_icons;
+    int TabImage(const CDockablePane* pane);
     bool m_dragging = false;
     int m_drag_offset = 0;
 

@@ -1,9 +1,11 @@
 #include "classlib/cmd_ui.h"
+#include "classlib/docking_pane.h"
 #include "classlib/frame_wnd.h"
 #include "classlib/status_bar.h"
 #include "classlib/toolbar.h"
 #include "classlib/win_app.h"
 #include "test_resource.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -235,4 +237,45 @@ TEST_F(FrameTest, TheMainWindowsEndEndsTheMessageLoop)
     frame.DestroyWindow();
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_FALSE(app.PumpWaitingMessages());
+}
+
+TEST_F(FrameTest, ShowingAndHidingDockedPanesFiveThousandTimesKeepsMemoryFlat)
+{
+    HICON icon = static_cast<HICON>(LoadImageA(nullptr, MAKEINTRESOURCEA(32512), IMAGE_ICON, 16, 16, LR_SHARED));
+    ASSERT_NE(icon, nullptr);
+    CDockablePane panes[3];
+    for (int i = 0; i < 3; ++i) {
+        RECT rect = {0, 0, 200, 100};
+        ASSERT_TRUE(panes[i].Create(("pane " + std::to_string(i)).c_str(), &frame, rect, TRUE, 100 + i,
+                                    WS_CHILD | WS_VISIBLE));
+        panes[i].SetIcon(icon, FALSE);
+        ASSERT_TRUE(frame.DockPane(&panes[i]));
+    }
+    // As the frame's pane commands do: a pane not in view comes to the front, one in
+    // view goes.
+    auto toggle = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            CDockablePane& pane = panes[i % 3];
+            bool in_view = pane.IsVisible() != FALSE;
+            pane.ShowPane(!in_view, FALSE, !in_view);
+        }
+    };
+    toggle(300);
+    long long before = testing_support::private_memory();
+    ASSERT_GT(before, 0);
+    toggle(5000);
+    long long grown = testing_support::private_memory() - before;
+    // A leak of a hundred bytes a toggle would be half a megabyte by now.
+    EXPECT_LT(grown, 128 * 1024) << grown / 1024 << " KiB more";
+    // Every tab still shows its pane's icon.
+    CDockPanel& panel = *panes[0].GetPanel();
+    ASSERT_GT(panel.GetTabCount(), 0);
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(panel.TabControl(), TCM_GETIMAGELIST, 0, 0));
+    for (int i = 0; i < panel.GetTabCount(); ++i) {
+        TCITEMA item = {};
+        item.mask = TCIF_IMAGE;
+        ASSERT_TRUE(SendMessageA(panel.TabControl(), TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_GE(item.iImage, 0) << i;
+        EXPECT_LT(item.iImage, ImageList_GetImageCount(images)) << i;
+    }
 }

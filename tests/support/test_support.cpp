@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <windows.h>
+#include <psapi.h>
 #include <cstdio>
 #include <stdexcept>
 
@@ -123,6 +124,15 @@ std::string clipboard_text(HWND owner)
     }
     CloseClipboard();
     return text;
+}
+
+long long private_memory()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return static_cast<long long>(counters.PagefileUsage);
 }
 
 } // namespace testing_support

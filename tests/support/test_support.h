@@ -41,4 +41,8 @@ void post_keys(HWND__* window, const std::string& virtual_keys);
 // The clipboard's CF_TEXT, empty when there is none or the clipboard is busy.
 std::string clipboard_text(HWND__* owner = nullptr);
 
+// The process's private memory in bytes (its commit charge; under Wine its anonymous
+// resident memory, which also holds what Wine's own host-side code allocates).
+long long private_memory();
+
 } // namespace testing_support
