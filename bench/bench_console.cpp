@@ -17,10 +17,13 @@ using tarno::mfc::term_wnd::CLuaWnd;
 
 namespace {
 
+// What waits, for at most 0.1 s: while a script prints without end the window
+// always has more to show.
 void pump()
 {
     MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 100 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }

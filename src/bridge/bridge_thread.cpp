@@ -35,10 +35,10 @@ int bridge_thread::pump_proc(argument* arg)
     return 0;
 }
 
-size_t bridge_thread::move_output(unsigned char* buffer, size_t limit)
+size_t bridge_thread::move_output(unsigned char* buffer, size_t limit, bool within_room)
 {
     size_t moved = 0, n = 0;
-    while (moved < limit && (n = b_->read(buffer, read_size)) > 0) {
+    while (moved < limit && (!within_room || a_->has_room()) && (n = b_->read(buffer, read_size)) > 0) {
         for (size_t at = 0; at < n; at += chunk_size) {
             a_->write(buffer + at, std::min<size_t>(chunk_size, n - at));
             a_->flush();
@@ -55,7 +55,11 @@ void bridge_thread::run()
         while (!interruption_requested()) {
             // The output waiting, up to a bound per pass, so that a script printing
             // without end still leaves the pump to its input and its stop.
-            size_t moved = move_output(buffer.data(), output_per_pass);
+            size_t moved = move_output(buffer.data(), output_per_pass, true);
+            // Output the window has not taken yet is announced again (a consumer
+            // takes only what waited when it began, so that it never falls behind
+            // for good while input waits).
+            a_->flush();
             // All the input waiting goes on in order; b takes it all and passes on
             // what its reader has room for. Also without new input: b may hold back
             // input its reader had no room for yet.
@@ -65,15 +69,15 @@ void bridge_thread::run()
             b_->flush();
             // While output keeps coming, or input waits for the reader, look again
             // soon: both move as fast as they are written and read.
-            boost::this_thread::sleep_for(
-                boost::chrono::milliseconds(moved > 0 || b_->holds_written() ? busy_pass_ms : pass_ms));
+            boost::this_thread::sleep_for(boost::chrono::milliseconds(
+                (moved > 0 && a_->has_room()) || b_->holds_written() ? busy_pass_ms : pass_ms));
         }
     } catch (const boost::thread_interrupted&) {
         // A stop during the sleep ends the loop like one seen at its top.
     }
     // Output already written when the stop came is still delivered (bounded, in
     // case another thread keeps writing).
-    move_output(buffer.data(), 1u << 20);
+    move_output(buffer.data(), 1u << 20, false);
     a_->close();
     b_->close();
 }

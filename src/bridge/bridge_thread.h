@@ -32,9 +32,9 @@ public:
 
 private:
     static int pump_proc(argument* arg);
-    // Moves the output waiting in b to a, each chunk flushed, until none waits or
-    // at least limit bytes moved; the count moved.
-    size_t move_output(unsigned char* buffer, size_t limit);
+    // Moves the output waiting in b to a, each chunk flushed, until none waits,
+    // at least limit bytes moved or (within_room) a has no room; the count moved.
+    size_t move_output(unsigned char* buffer, size_t limit, bool within_room);
     operation_base* a_ = nullptr;
     operation_base* b_ = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "bridge/chunk_queue.h"
 #include "bridge/operation_base.h"
 
+#include <atomic>
+
 namespace tarno {
 namespace bridge {
 
@@ -15,6 +17,12 @@ public:
     // front for the next read.
     size_t read(void* buffer, size_t max) override;
     size_t write(const void* bytes, size_t length) override;
+    // Room while fewer than room_chunks output chunks wait for the window, or
+    // while the window waits for a run to end instead of taking output (a writer
+    // held back then could not reach its stop).
+    bool has_room() override { return take_all_ || output_.count() < room_chunks; }
+    void take_all(bool on) { take_all_ = on; }
+    enum { room_chunks = 64 };
 
     // --- window side
     bool pop_output(chunk_queue::chunk& c) { return output_.pop(c); }
@@ -24,6 +32,7 @@ public:
 protected:
     chunk_queue output_;
     chunk_queue input_;
+    std::atomic<bool> take_all_{false};
 };
 
 } // namespace bridge

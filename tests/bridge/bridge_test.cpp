@@ -98,7 +98,7 @@ TEST(BridgeThread, StartRefusesMissingFailingOrRunningEndpoints)
     EXPECT_EQ(b.opens, b.closes);
 }
 
-TEST(Bridge, OutputOfAnyThreadArrivesInOrderInChunksEachPosted)
+TEST(Bridge, OutputOfAnyThreadArrivesInOrderInChunksToldOnce)
 {
     HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
@@ -132,12 +132,61 @@ TEST(Bridge, OutputOfAnyThreadArrivesInOrderInChunksEachPosted)
     pump.stop();
     EXPECT_EQ(expected + "err\nui\n", got);
     EXPECT_LE(largest, 4096u);
+    // One message tells of all the chunks: the window's queue is not filled with
+    // one per chunk while the window has not yet taken any.
     MSG msg;
     size_t posted = 0;
     while (PeekMessageA(&msg, window, WM_TERM_OUTPUT, WM_TERM_OUTPUT, PM_REMOVE))
         ++posted;
-    EXPECT_EQ(count, posted);
+    EXPECT_GT(count, 1u);
+    EXPECT_EQ(posted, 1u);
     DestroyWindow(window);
+}
+
+TEST(Bridge, OutputWaitsInItsPipeWhileTheWindowHasNotTakenWhatCameBefore)
+{
+    // A script printing faster than the window shows: what the window has not
+    // taken stays bounded, and once it takes again every byte comes, in order.
+    operation_strage window_side;
+    operation_stdio stdio;
+    bridge_thread pump;
+    ASSERT_TRUE(pump.start(&window_side, &stdio));
+    std::string expected;
+    for (int i = 0; expected.size() < (4u << 20); ++i)
+        expected += "output line " + std::to_string(i) + "\n";
+    std::atomic<bool> written{false};
+    struct job {
+        const std::string* text;
+        std::atomic<bool>* written;
+    } j = {&expected, &written};
+    easy_thread writer(
+        [](easy_thread::argument* a) {
+            auto* j = static_cast<job*>(a->user);
+            fwrite(j->text->data(), 1, j->text->size(), stdout);
+            fflush(stdout);
+            *j->written = true;
+            return 0;
+        },
+        &j);
+    Sleep(1000);
+    // Looked at now, checked once all came: a failure's report goes to standard
+    // output, which is full until then.
+    const size_t waiting = window_side.output_count();
+    const bool written_early = written.load();
+    std::string got;
+    chunk_queue::chunk c;
+    DWORD start = GetTickCount();
+    while (got.size() < expected.size() && GetTickCount() - start < 60000) {
+        while (window_side.pop_output(c))
+            got.append(c.begin(), c.end());
+        Sleep(1);
+    }
+    writer.join();
+    pump.stop();
+    // At most the room and one read's chunks more, while the writer still waited.
+    EXPECT_LE(waiting, size_t(operation_strage::room_chunks + 16));
+    EXPECT_FALSE(written_early);
+    EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size() << " bytes";
 }
 
 TEST(Bridge, ClosingRestoresTheFormerStreams)

@@ -10,6 +10,13 @@
 
 namespace testing_support {
 
+// A window side that takes all the output whenever it comes: the capture reads
+// it only at the end.
+class capture_side : public tarno::bridge::operation_strage {
+public:
+    bool has_room() override { return true; }
+};
+
 class stdio_capture {
 public:
     stdio_capture() { started_ = pump_.start(&window_side_, &stdio_); }
@@ -29,7 +36,7 @@ public:
     tarno::bridge::operation_strage& window_side() { return window_side_; }
 
 private:
-    tarno::bridge::operation_strage window_side_;
+    capture_side window_side_;
     tarno::bridge::operation_stdio stdio_;
     tarno::bridge::bridge_thread pump_;
     std::string text_;

@@ -39,7 +39,12 @@ void CLuaWnd::EndRun(bool closing)
     // the number) can no longer take or leave anything behind.
     m_worker->interrupt();
     m_stdio.end_input();
-    if (!m_worker->stop_serving_within(closing, stop_patience_ms)) {
+    // This thread shows no output while it waits: the pump takes it all meanwhile,
+    // so that a script blocked writing into a full pipe still gets to its stop.
+    m_store.take_all(true);
+    const bool ended = m_worker->stop_serving_within(closing, stop_patience_ms);
+    m_store.take_all(false);
+    if (!ended) {
         // Code that no stop reaches (a finalizer or message handler looping with
         // hooks off): the window never waits on it. Its links close, its end is
         // never awaited, and the console works on.

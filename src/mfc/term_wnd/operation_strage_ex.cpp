@@ -6,8 +6,10 @@ namespace term_wnd {
 
 void operation_strage_ex::flush()
 {
-    if (window_)
-        PostMessageA(window_, WM_TERM_OUTPUT, 0, 0);
+    if (!window_ || output_count() == 0 || posted_.exchange(true))
+        return;
+    if (!PostMessageA(window_, WM_TERM_OUTPUT, 0, 0))
+        posted_ = false;
 }
 
 } // namespace term_wnd

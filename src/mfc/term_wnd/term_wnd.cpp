@@ -128,11 +128,14 @@ int CTermWnd::Printf(const char* format, ...)
 
 LRESULT CTermWnd::OnTermOutput(WPARAM, LPARAM)
 {
+    // Only what waited when the message came: output that keeps arriving while
+    // this draws is told by the pump's next pass, so input is handled in between.
     bridge::chunk_queue::chunk chunk;
-    while (m_store.pop_output(chunk)) {
+    for (size_t n = m_store.output_count(); n > 0 && m_store.pop_output(chunk); --n) {
         if (chunk.empty()) continue;
         Output(reinterpret_cast<const char*>(chunk.data()), chunk.size());
     }
+    m_store.output_taken();
     return 0;
 }
 

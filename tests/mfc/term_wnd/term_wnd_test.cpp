@@ -476,3 +476,25 @@ TEST(LuaWnd, EveryStopEndsInInterruptedScriptEndAndAPrompt)
     console.DestroyWindow();
     EXPECT_EQ(0, failed) << "first failure:\n" << first_failure;
 }
+
+TEST(LuaWnd, AStopReachesAScriptWaitingForRoomForItsOutput)
+{
+    // The window takes no output while its thread sleeps, so the printing script
+    // soon waits on its full pipe; a Stop still ends it (it is not abandoned).
+    testing_support::temp_dir dir;
+    std::string script = dir.file("flood.lua");
+    testing_support::write_file(script, "local s = string.rep('x', 60000)\nwhile true do print(s) end\n");
+    test_console t;
+    CLuaWndEx& console = t.console;
+    ASSERT_TRUE(t.create()) << screen_text(console);
+    paste_into(console, "lua " + script + "\r\n");
+    ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); })) << screen_text(console);
+    Sleep(1500);
+    console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+    EXPECT_FALSE(console.ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return screen_text(console).find("script end.") != std::string::npos; }));
+    const std::string screen = screen_text(console);
+    console.DestroyWindow();
+    EXPECT_EQ(screen.find("abandoned"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("interrupted!"), std::string::npos) << screen;
+}
