@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -495,6 +496,9 @@ TEST(LuaWnd, AStopReachesAScriptWaitingForRoomForItsOutput)
     EXPECT_TRUE(wait_for([&] { return screen_text(console).find("script end.") != std::string::npos; }));
     const std::string screen = screen_text(console);
     console.DestroyWindow();
-    EXPECT_EQ(screen.find("abandoned"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("interrupted!"), std::string::npos) << screen;
+    // The rows joined: a long line of x ends wherever the screen wraps it.
+    std::string joined = screen;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    EXPECT_EQ(joined.find("abandoned"), std::string::npos) << screen;
+    EXPECT_NE(joined.find("interrupted!"), std::string::npos) << screen;
 }
