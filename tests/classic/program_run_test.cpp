@@ -275,3 +275,10 @@ TEST(DovraProgramRun, TheViewShowsWhatAScriptWrote)
         "console");
     testing_support::close_program_discarding(frame, process);
 }
+
+// The older program beside the newer one on one ini file, both closed at the same
+// moment: the file keeps every key of both with its value.
+TEST(DovraProgramRun, ClosingTogetherWithTheNewerProgramKeepsEverySetting)
+{
+    testing_support::expect_settings_survive_closing_together("dovra.exe", "dovra2.exe", 10);
+}
