@@ -6,6 +6,7 @@
 
 #include "docs_program.h"
 #include "mfc/dovra_wnd/command_ids.h"
+#include "app/view_messages.h"
 #include "program_window.h"
 #include "test_support.h"
 
@@ -238,4 +239,34 @@ TEST(ManualRecipes, F5AndTheTypedAddressJumpThereEveryTime)
         }
         testing_support::close_program(frame, process);
     }
+}
+
+// The first steps' patch after a find: the match stays selected, so Escape first,
+// then the typed digits overwrite the match byte by byte and nothing moves.
+TEST(ManualRecipes, EscapeAfterAFindLetsTypingPatchTheMatchInPlace)
+{
+    testing_support::temp_dir dir;
+    const std::string file = dir.file("letters.bin");
+    PROCESS_INFORMATION process = {};
+    HWND frame = testing_support::start_program_on_letters(
+        "dovra2.exe", " -ini \"" + dir.file("s.ini") + "\"", file, process);
+    ASSERT_NE(frame, nullptr);
+    HWND view = testing_support::view_in(frame);
+    const std::string before = testing_support::read_file(file);
+    // "CD" selected, F3: the next "CD", at 28, is found and selected.
+    PostMessageA(view, WM_VIEW_SELECT, 2, 2);
+    testing_support::press_key_in_view(frame, VK_F3);
+    testing_support::press_key_in_view(frame, VK_ESCAPE);
+    testing_support::type_into(view, "0102");
+    PostMessageA(frame, WM_COMMAND, manual::command_file_save, 0);
+    std::string after = before;
+    after[28] = 1;
+    after[29] = 2;
+    std::string saved;
+    for (int i = 0; i < 200 && saved != after; ++i) {
+        Sleep(50);
+        saved = testing_support::read_file(file);
+    }
+    EXPECT_EQ(saved, after);
+    testing_support::close_program(frame, process);
 }
