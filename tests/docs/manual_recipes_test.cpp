@@ -4,6 +4,7 @@
 // them), with the S0 text and the start address the file had.
 #include "manual_text.h"
 
+#include "dialog_script.h"
 #include "docs_program.h"
 #include "mfc/dovra_wnd/command_ids.h"
 #include "app/view_messages.h"
@@ -62,25 +63,6 @@ std::map<unsigned, std::string> record_data(const std::string& text)
 }
 
 const WPARAM command_file_open = 57601;
-
-// The common file dialog's type box set to the 1-based filter index, as a user picks it.
-void choose_type(HWND dialog, int index)
-{
-    HWND type = GetDlgItem(dialog, 0x470);
-    SendMessageA(type, CB_SETCURSEL, index - 1, 0);
-    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(type));
-}
-
-// The common file dialog's name box, then OK.
-void choose_file(HWND dialog, const std::string& path)
-{
-    HWND name = GetDlgItem(dialog, 0x47C); // the name combo box
-    if (!name)
-        name = GetDlgItem(dialog, 0x480); // the name edit box
-    SetWindowTextA(name, path.c_str());
-    testing_support::press_in(dialog, IDOK);
-}
 
 } // namespace
 
@@ -161,8 +143,8 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     EXPECT_NE(recipe.find(not_whole), std::string::npos) << not_whole;
     HWND save_as = testing_support::wait_dialog(id);
     ASSERT_NE(save_as, nullptr);
-    choose_type(save_as, 2); // モトローラSフォーマット形式
-    choose_file(save_as, saved);
+    dialog_script::choose_type(save_as, 2); // モトローラSフォーマット形式
+    dialog_script::choose_file(save_as, saved);
     // The save options offer the offset 0x08000000; OK, and it is corrected to 0.
     HWND options = testing_support::wait_dialog(id);
     ASSERT_NE(options, nullptr);
@@ -188,8 +170,8 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     PostMessageA(frame, WM_COMMAND, command_file_open, 0);
     HWND open = testing_support::wait_dialog(id);
     ASSERT_NE(open, nullptr);
-    choose_type(open, 2);
-    choose_file(open, image);
+    dialog_script::choose_type(open, 2);
+    dialog_script::choose_file(open, image);
     EXPECT_TRUE(testing_support::wait_closed(open));
     const std::string over = answer_box(id);
     EXPECT_EQ(over, "アドレスオーバーを検出しました");
