@@ -84,8 +84,10 @@ TEST(ManualRecipes, AnImageAt0x08000000OpensWithSizeAndSavesItsOwnRecords)
         return;
     }
     // Save is there only after a change: a 0 typed over the high nibble of the fill
-    // byte at offset 0 changes nothing that is written.
+    // byte at offset 0 changes nothing that is written. (The load leaves the cursor
+    // on the image's first byte, so it goes to 0 first.)
     DeleteFileA(image.c_str());
+    PostMessageA(view, WM_VIEW_JUMP, 1, 0);
     PostMessageA(view, WM_CHAR, '0', 0);
     PostMessageA(frame, WM_COMMAND, manual::command_file_save, 0);
     std::string saved;
