@@ -45,25 +45,6 @@ std::string fresh_save_text(const tarno::xdata::XDtBase& data, const char* title
     return read_file(path);
 }
 
-// The common file dialog: the file name box, then OK.
-void choose_file(HWND dialog, const std::string& path)
-{
-    HWND name = GetDlgItem(dialog, 0x47C); // the name combo box
-    if (!name)
-        name = GetDlgItem(dialog, 0x480); // the name edit box
-    SetWindowTextA(name, path.c_str());
-    dialog_script::press(dialog, IDOK);
-}
-
-// The file dialog's type box set to the 1-based filter index, as a user picks it.
-void choose_type(HWND dialog, int index)
-{
-    HWND type = GetDlgItem(dialog, 0x470);
-    SendMessageA(type, CB_SETCURSEL, index - 1, 0);
-    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(type));
-}
-
 std::string system_text(DWORD code)
 {
     SetLastError(code);
@@ -152,7 +133,7 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
 
         // Save As with the lines of zeros written, at offset 0x100.
         std::string copy = files.file("copy.mot");
-        dialog_script::queue([&](HWND dialog) { choose_file(dialog, copy); });
+        dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, copy); });
         dialog_script::queue([](HWND dialog) {
             SendDlgItemMessageA(dialog, IDC_ROM_WRITE_FILL, BM_CLICK, 0, 0);
             SetDlgItemTextA(dialog, IDC_ROM_OFFSET, "100");
@@ -169,7 +150,7 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
             ASSERT_EQ(view().m_data->GetSize(), 0u);
             view().SendMessage(WM_CHAR, '7');
             std::string offered;
-            dialog_script::queue([&](HWND dialog) { choose_file(dialog, files.file("new.mot")); });
+            dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, files.file("new.mot")); });
             dialog_script::queue([&](HWND dialog) {
                 char text[300] = {};
                 GetDlgItemTextA(dialog, IDC_ROM_HEADER, text, sizeof text);
@@ -185,8 +166,8 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
         if (std::string(way) == "open") {
             prompt->answers = {dovra::answer_no /* mark the ranges? */};
             dialog_script::queue([&](HWND dialog) {
-                choose_type(dialog, dovra::file_kind_srecord);
-                choose_file(dialog, second);
+                dialog_script::choose_type(dialog, dovra::file_kind_srecord);
+                dialog_script::choose_file(dialog, second);
             });
             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
             ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
