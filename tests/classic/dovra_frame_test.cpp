@@ -442,6 +442,25 @@ TEST_F(DovraFrameTest, TheStructPaneRefusesAValueItsMemberCannotHold)
     EXPECT_EQ(shown(), "FFFF");
 }
 
+TEST_F(DovraFrameTest, TheStructPaneRefusesAValueThatIsNotWhollyANumberOfItsNotation)
+{
+    std::string file = dir.file("every.csv");
+    testing_support::write_file(file, every_notation_csv);
+    settings_lookup("StructFile").SetString(file);
+    settings_lookup("ShowStruct").SetInt(0);
+    open();
+    frame->MoveWindow(0, 0, 1000, 600);
+    app.PumpWaitingMessages();
+    CChildView& view = frame->m_wndView;
+    std::string bytes;
+    for (int i = 0; i < 24; ++i)
+        bytes += static_cast<char>(0x10 + i);
+    check_whole_typed_values(
+        frame->m_wndStruct.m_struct_view, bytes,
+        [&] { view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 24); },
+        [&] { return std::string(reinterpret_cast<const char*>(view.m_data->GetData()), view.m_data->GetSize()); });
+}
+
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)
 {
     settings_lookup("ShowStruct").SetInt(1);
