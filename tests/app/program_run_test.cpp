@@ -334,3 +334,10 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
     }
     testing_support::close_program_discarding(frame, process);
 }
+
+// Saves of the marked ranges keep every edit: a mark at the append position, a close
+// after a save of the marks alone, a close from another program while the save asks.
+TEST(ProgramRun, MarkedSavesKeepEveryEdit)
+{
+    testing_support::expect_marked_saves_keep_every_edit("dovra2.exe");
+}
