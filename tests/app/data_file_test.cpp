@@ -460,11 +460,7 @@ TEST_F(DataFileTest, MarksPastTheDataAreCutToItAndMarksHoldingNoneFailTheSave)
                     EXPECT_EQ(back.GetAt(i), memory.GetAt(i)) << i;
         }
     }
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(dir.file("*.tmp").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+    EXPECT_EQ(dir.temporary_file(), "");
 }
 
 // The start address a file gave is written back with the data, in either format.
@@ -535,11 +531,7 @@ TEST_F(DataFileTest, FailedWritesSayTheyFailedAndKeepTheDataModified)
         EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
         EXPECT_EQ(read_file(old_image), "the old image\r\n") << kind;
     }
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(dir.file("*.tmp").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+    EXPECT_EQ(dir.temporary_file(), "");
 }
 
 TEST_F(DataFileTest, MappedFileSavesAsAWholeCopy)

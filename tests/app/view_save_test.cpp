@@ -285,16 +285,6 @@ std::string counting_image(const std::string& path, unsigned size)
     return path;
 }
 
-bool temporary_file_in(const testing_support::temp_dir& dir)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(dir.file("*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
-}
-
 } // namespace
 
 // Ctrl+M at the append position puts a mark past the data's end; merged with the
@@ -333,15 +323,32 @@ TEST_F(MainFrameTest, MarksPastTheDataNeverWriteAnEmptyImage)
     EXPECT_EQ(prompt->shown, std::vector<unsigned>{IDS_SAVE_FAILED});
     EXPECT_EQ(read_file(path), before);
     EXPECT_TRUE(view().IsModified());
-    EXPECT_FALSE(temporary_file_in(dir));
+    EXPECT_EQ(dir.temporary_file(), "");
 }
+
+// The frame on an image of two ranges (4 bytes at 0 and at 0x20) with the ranges
+// marked, and 0x77 typed over the byte at 0x10, between them.
+class MarkedSaveTest : public MainFrameTest {
+protected:
+    void open_typed_between_marks()
+    {
+        write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
+        answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
+        open({path});
+        view().SetCursorPos(0x10, false);
+        view().SendMessage(WM_CHAR, '7');
+        view().SendMessage(WM_CHAR, '7');
+        prompt->asked.clear();
+    }
+
+    const std::string path = dir.file("two-ranges.mot");
+};
 
 // After a save of the marked ranges alone, the question to save changes comes back
 // on every road that asks it, so a typed byte outside the marks can still be saved
 // whole, discarded or kept by cancelling.
-TEST_F(MainFrameTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
+TEST_F(MarkedSaveTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
 {
-    const char two_ranges[] = "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n";
     const std::vector<unsigned> marks_then_ask_again = {IDS_ASK_SAVE_CHANGES, IDS_ASK_SAVE_MARKED,
                                                         IDS_ASK_SAVE_CHANGES};
     std::string other = dir.file("other.bin");
@@ -368,17 +375,10 @@ TEST_F(MainFrameTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
              view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({other})));
          }},
     };
-    std::string path = dir.file("two-ranges.mot");
     for (const Road& road : roads) {
         for (dovra::prompt_answer last : {dovra::answer_cancel, dovra::answer_no}) {
             SCOPED_TRACE(std::string(road.name) + (last == dovra::answer_cancel ? ", then Cancel" : ", then No"));
-            write_file(path, two_ranges);
-            answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
-            open({path});
-            view().SetCursorPos(0x10, false); // between the marks
-            view().SendMessage(WM_CHAR, '7');
-            view().SendMessage(WM_CHAR, '7');
-            prompt->asked.clear();
+            open_typed_between_marks();
             prompt->answers = {dovra::answer_yes /* save changes? */, dovra::answer_yes /* only the marks? */, last,
                                dovra::answer_no /* read-only? (open and drop) */};
             road.go();
@@ -409,13 +409,7 @@ TEST_F(MainFrameTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
     }
 
     // Yes again, and No to the marks: the whole data is written with the typed byte.
-    write_file(path, two_ranges);
-    answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
-    open({path});
-    view().SetCursorPos(0x10, false);
-    view().SendMessage(WM_CHAR, '7');
-    view().SendMessage(WM_CHAR, '7');
-    prompt->asked.clear();
+    open_typed_between_marks();
     prompt->answers = {dovra::answer_yes, dovra::answer_yes, dovra::answer_yes, dovra::answer_no};
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(prompt->asked, (std::vector<unsigned>{IDS_ASK_SAVE_CHANGES, IDS_ASK_SAVE_MARKED, IDS_ASK_SAVE_CHANGES,
@@ -427,9 +421,8 @@ TEST_F(MainFrameTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
 // A close, New, Open or save arriving while a save question is on screen (a
 // close posted by another program, the taskbar's) is refused: the question first
 // asked is answered first and the view it belongs to is still there when it returns.
-TEST_F(MainFrameTest, NothingRunsOverAViewThatIsSaving)
+TEST_F(MarkedSaveTest, NothingRunsOverAViewThatIsSaving)
 {
-    std::string path = dir.file("two-ranges.mot");
     struct Start {
         const char* name;
         unsigned command; // 0: closing
@@ -440,13 +433,7 @@ TEST_F(MainFrameTest, NothingRunsOverAViewThatIsSaving)
     };
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
-        write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
-        answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
-        open({path});
-        view().SetCursorPos(0x10, false);
-        view().SendMessage(WM_CHAR, '7');
-        view().SendMessage(WM_CHAR, '7');
-        prompt->asked.clear();
+        open_typed_between_marks();
         prompt->answers = {dovra::answer_yes, dovra::answer_yes, dovra::answer_no};
         bool arrived = false;
         prompt->while_asking = [&](unsigned id) {
@@ -480,5 +467,5 @@ TEST_F(MainFrameTest, NothingRunsOverAViewThatIsSaving)
         }
         close_frame();
     }
-    EXPECT_FALSE(temporary_file_in(dir));
+    EXPECT_EQ(dir.temporary_file(), "");
 }

@@ -507,17 +507,20 @@ DWORD wait_exit(PROCESS_INFORMATION& process)
     return code;
 }
 
-bool temporary_file_in(const temp_dir& dir)
+// Starts the program on an image of two ranges (4 bytes at 0 and at 0x20), marked,
+// and types 77 over the byte at 0x10, between them.
+HWND open_typed_between_marks(const char* program, const std::string& ini, const std::string& path,
+                              PROCESS_INFORMATION& process)
 {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(dir.file("*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return true;
+    write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
+    HWND frame = open_image_marked(program, ini, path, process);
+    if (!frame)
+        return nullptr;
+    cursor_to_start(frame);
+    press_key_in_view(frame, VK_DOWN);
+    type_into(view_in(frame), "77");
+    return frame;
 }
-
-const char two_range_image[] = "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n";
 
 } // namespace
 
@@ -557,13 +560,9 @@ void expect_marked_saves_keep_every_edit(const char* program)
         SCOPED_TRACE("closing after a save of the marks alone");
         // A byte typed between the two loaded ranges; the close saves the marks, then
         // asks again, and the whole data is saved.
-        write_file(path, two_range_image);
         PROCESS_INFORMATION process = {};
-        HWND frame = open_image_marked(program, ini, path, process);
+        HWND frame = open_typed_between_marks(program, ini, path, process);
         ASSERT_NE(frame, nullptr);
-        cursor_to_start(frame);
-        press_key_in_view(frame, VK_DOWN);
-        type_into(view_in(frame), "77");
         PostMessageA(frame, WM_CLOSE, 0, 0);
         answer_box(process, true, IDYES, "save changes?") &&
             answer_box(process, false, IDYES, "only the marked ranges?") &&
@@ -574,13 +573,9 @@ void expect_marked_saves_keep_every_edit(const char* program)
     }
     {
         SCOPED_TRACE("a close from another program while the save asks");
-        write_file(path, two_range_image);
         PROCESS_INFORMATION process = {};
-        HWND frame = open_image_marked(program, ini, path, process);
+        HWND frame = open_typed_between_marks(program, ini, path, process);
         ASSERT_NE(frame, nullptr);
-        cursor_to_start(frame);
-        press_key_in_view(frame, VK_DOWN);
-        type_into(view_in(frame), "77");
         PostMessageA(frame, WM_COMMAND, save, 0);
         HWND marks_question = wait_dialog(process.dwProcessId);
         ASSERT_NE(marks_question, nullptr);
@@ -599,7 +594,7 @@ void expect_marked_saves_keep_every_edit(const char* program)
         const std::string saved = read_file(path);
         EXPECT_NE(saved.find("S20800002001020304CD"), std::string::npos) << saved;
         EXPECT_EQ(saved.find("S214000010"), std::string::npos) << saved;
-        EXPECT_FALSE(temporary_file_in(dir));
+        EXPECT_EQ(dir.temporary_file(), "");
     }
 }
 
