@@ -53,6 +53,7 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_SAVE_SELECTION, OnSaveSelection)
     ON_COMMAND_RANGE(ID_CHAR_ASCII, ID_CHAR_GRADATION, OnCharMode)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
@@ -447,6 +448,13 @@ void CChildView::OnFileSaveAs()
         return;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     dovra::save_file_as(editable, m_file, SaveActions());
+}
+
+void CChildView::OnSaveSelection()
+{
+    saving_scope scope(m_saving);
+    if (scope.entered())
+        SaveDataAs(true);
 }
 
 void CChildView::StartInstance(const std::string& arguments)

@@ -186,6 +186,8 @@ protected:
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
+    // The control's Save Selection, as a save: nothing runs over it while it asks.
+    void OnSaveSelection();
     void OnCharMode(UINT id);
     void OnAppAbout();
     void OnUpdateFileSave(CCmdUI* ui);

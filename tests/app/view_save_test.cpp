@@ -418,7 +418,7 @@ TEST_F(MarkedSaveTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
     EXPECT_NE(read_file(path).find("S21400001077"), std::string::npos) << read_file(path);
 }
 
-// A close, New, Open or save arriving while a save question is on screen (a
+// A close, New, Open or save arriving while a save question or dialog is on screen (a
 // close posted by another program, the taskbar's) is refused: the question first
 // asked is answered first and the view it belongs to is still there when it returns.
 TEST_F(MarkedSaveTest, NothingRunsOverAViewThatIsSaving)
@@ -468,4 +468,19 @@ TEST_F(MarkedSaveTest, NothingRunsOverAViewThatIsSaving)
         close_frame();
     }
     EXPECT_EQ(dir.temporary_file(), "");
+
+    // Save Selection's file dialog is a save question too.
+    open_typed_between_marks();
+    prompt->answers = {dovra::answer_cancel};
+    bool still_there = false;
+    dialog_script::queue([&](HWND dialog) {
+        frame->SendMessage(WM_CLOSE);
+        still_there = IsWindow(frame->m_hWnd) != FALSE;
+        dialog_script::press(dialog, IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+    frame->SendMessage(WM_COMMAND, ID_SAVE_SELECTION);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    EXPECT_TRUE(still_there);
+    EXPECT_TRUE(prompt->asked.empty());
 }
