@@ -23,9 +23,9 @@ namespace {
 bool copy_whole_file(const std::string& source, const char* target)
 {
     std::string temp = std::string(target) + ".dovra-copy";
-    if (!CopyFileA(source.c_str(), temp.c_str(), FALSE))
-        return false;
-    if (!MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // A copy that failed half-way (a full disk) is removed like one that was not moved.
+    if (!CopyFileA(source.c_str(), temp.c_str(), FALSE) ||
+        !MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DWORD reason = GetLastError();
         DeleteFileA(temp.c_str());
         SetLastError(reason);
