@@ -53,6 +53,7 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_SAVE_SELECTION, OnSaveSelection)
     ON_COMMAND_RANGE(ID_CHAR_ASCII, ID_CHAR_GRADATION, OnCharMode)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
@@ -315,11 +316,38 @@ dovra::save_actions CChildView::SaveActions()
     dovra::save_actions actions;
     actions.ask_save_as = [this](std::string& path, int& kind) { return AskSaveAs(path, kind); };
     actions.save_by_kind = [this](const std::string& path, int kind) { return SaveByKind(path, kind); };
+    actions.still_modified = [this] { return IsModified(); };
     return actions;
 }
 
+namespace {
+
+// Marks the view as saving for the scope; false (and nothing marked) when a save
+// already runs further up the stack.
+class saving_scope {
+public:
+    explicit saving_scope(bool& saving) : saving_(saving), entered_(!saving) { saving_ = true; }
+    ~saving_scope()
+    {
+        if (entered_)
+            saving_ = false;
+    }
+    saving_scope(const saving_scope&) = delete;
+    saving_scope& operator=(const saving_scope&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    bool& saving_;
+    const bool entered_;
+};
+
+} // namespace
+
 bool CChildView::SaveModified()
 {
+    saving_scope scope(m_saving);
+    if (!scope.entered())
+        return false;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     return dovra::save_modified(editable, IsModified(), m_file, *m_prompt, SaveActions());
 }
@@ -406,14 +434,27 @@ bool CChildView::AskNewSize(int& index)
 
 void CChildView::OnFileSave()
 {
+    saving_scope scope(m_saving);
+    if (!scope.entered())
+        return;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     dovra::save_file(editable, m_file, *m_prompt, SaveActions());
 }
 
 void CChildView::OnFileSaveAs()
 {
+    saving_scope scope(m_saving);
+    if (!scope.entered())
+        return;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     dovra::save_file_as(editable, m_file, SaveActions());
+}
+
+void CChildView::OnSaveSelection()
+{
+    saving_scope scope(m_saving);
+    if (scope.entered())
+        SaveDataAs(true);
 }
 
 void CChildView::StartInstance(const std::string& arguments)

@@ -341,3 +341,10 @@ TEST(ProgramRun, TwoProgramsClosingTogetherKeepEverySetting)
 {
     testing_support::expect_settings_survive_closing_together("dovra2.exe", "dovra2.exe", 20);
 }
+
+// Saves of the marked ranges keep every edit: a mark at the append position, a close
+// after a save of the marks alone, a close from another program while the save asks.
+TEST(ProgramRun, MarkedSavesKeepEveryEdit)
+{
+    testing_support::expect_marked_saves_keep_every_edit("dovra2.exe");
+}

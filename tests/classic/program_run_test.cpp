@@ -282,3 +282,10 @@ TEST(DovraProgramRun, ClosingTogetherWithTheNewerProgramKeepsEverySetting)
 {
     testing_support::expect_settings_survive_closing_together("dovra.exe", "dovra2.exe", 10);
 }
+
+// Saves of the marked ranges keep every edit: a mark at the append position, a close
+// after a save of the marks alone, a close from another program while the save asks.
+TEST(DovraProgramRun, MarkedSavesKeepEveryEdit)
+{
+    testing_support::expect_marked_saves_keep_every_edit("dovra.exe");
+}

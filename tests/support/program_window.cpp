@@ -455,6 +455,150 @@ void expect_compared_programs_scroll_together(const char* first, const char* sec
     close_program(fb, pb);
 }
 
+
+namespace {
+
+// Answers the message box the program shows next: the question to save changes
+// (Yes/No/Cancel) or a Yes/No question, as `save_changes` says it must be. False
+// when none came or it was the other kind (then it is left open).
+bool answer_box(const PROCESS_INFORMATION& process, bool save_changes, int button, const char* what)
+{
+    HWND box = wait_dialog(process.dwProcessId);
+    EXPECT_NE(box, nullptr) << "no question: " << what;
+    if (!box)
+        return false;
+    const bool has_cancel = GetDlgItem(box, IDCANCEL) != nullptr;
+    EXPECT_EQ(has_cancel, save_changes) << what;
+    if (has_cancel != save_changes)
+        return false;
+    press_in(box, button);
+    EXPECT_TRUE(wait_closed(box)) << what;
+    return true;
+}
+
+// Starts the program on an image, editing it, with its loaded ranges marked.
+HWND open_image_marked(const char* program, const std::string& ini, const std::string& file,
+                       PROCESS_INFORMATION& process)
+{
+    HWND frame = start_program_frame(program, " -ini \"" + ini + "\" \"" + file + "\"", process);
+    if (!frame || !answer_box(process, false, IDNO, "read-only?") ||
+        !answer_box(process, false, IDYES, "mark the loaded ranges?"))
+        return nullptr;
+    return wait_file_open(frame, file);
+}
+
+// The cursor to the first byte, from anywhere in a small image, with keys.
+void cursor_to_start(HWND frame)
+{
+    for (int i = 0; i < 4; ++i)
+        press_key_in_view(frame, VK_UP);
+    press_key_in_view(frame, VK_HOME);
+}
+
+// Waits for the program's end (ending it after 10 s); its exit code, or ~0u.
+DWORD wait_exit(PROCESS_INFORMATION& process)
+{
+    DWORD code = ~0u;
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, ~0u);
+    else
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// Starts the program on an image of two ranges (4 bytes at 0 and at 0x20), marked,
+// and types 77 over the byte at 0x10, between them.
+HWND open_typed_between_marks(const char* program, const std::string& ini, const std::string& path,
+                              PROCESS_INFORMATION& process)
+{
+    write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
+    HWND frame = open_image_marked(program, ini, path, process);
+    if (!frame)
+        return nullptr;
+    cursor_to_start(frame);
+    press_key_in_view(frame, VK_DOWN);
+    type_into(view_in(frame), "77");
+    return frame;
+}
+
+} // namespace
+
+void expect_marked_saves_keep_every_edit(const char* program)
+{
+    temp_dir dir;
+    const std::string ini = dir.file("settings.ini");
+    const std::string path = dir.file("image.mot");
+    const UINT save = 57603;
+
+    {
+        SCOPED_TRACE("a mark at the append position");
+        // 0x20 bytes at 0; Ctrl+M just past the last byte marks where typing appends.
+        write_file(path, "S11300000102030405060708090A0B0C0D0E0F1064\r\n"
+                         "S1130010" "1112131415161718191A1B1C1D1E1F2054\r\n"
+                         "S9030000FC\r\n");
+        PROCESS_INFORMATION process = {};
+        HWND frame = open_image_marked(program, ini, path, process);
+        ASSERT_NE(frame, nullptr);
+        cursor_to_start(frame);
+        press_key_in_view(frame, VK_DOWN);
+        press_key_in_view(frame, VK_DOWN);
+        PostMessageA(frame, WM_COMMAND, 32797 /* Ctrl+M */, 0);
+        press_key_in_view(frame, VK_UP);
+        press_key_in_view(frame, VK_UP);
+        type_into(view_in(frame), "A5");
+        PostMessageA(frame, WM_COMMAND, save, 0);
+        answer_box(process, false, IDYES, "only the marked ranges?");
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        answer_box(process, true, IDNO, "save changes?");
+        EXPECT_EQ(wait_exit(process), 0u);
+        const std::string saved = read_file(path);
+        EXPECT_NE(saved.find("S214000000A5020304"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("S21400001011121314"), std::string::npos) << saved;
+    }
+    {
+        SCOPED_TRACE("closing after a save of the marks alone");
+        // A byte typed between the two loaded ranges; the close saves the marks, then
+        // asks again, and the whole data is saved.
+        PROCESS_INFORMATION process = {};
+        HWND frame = open_typed_between_marks(program, ini, path, process);
+        ASSERT_NE(frame, nullptr);
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        answer_box(process, true, IDYES, "save changes?") &&
+            answer_box(process, false, IDYES, "only the marked ranges?") &&
+            answer_box(process, true, IDYES, "save changes? (again)") &&
+            answer_box(process, false, IDNO, "only the marked ranges? (again)");
+        EXPECT_EQ(wait_exit(process), 0u);
+        EXPECT_NE(read_file(path).find("S21400001077"), std::string::npos) << read_file(path);
+    }
+    {
+        SCOPED_TRACE("a close from another program while the save asks");
+        PROCESS_INFORMATION process = {};
+        HWND frame = open_typed_between_marks(program, ini, path, process);
+        ASSERT_NE(frame, nullptr);
+        PostMessageA(frame, WM_COMMAND, save, 0);
+        HWND marks_question = wait_dialog(process.dwProcessId);
+        ASSERT_NE(marks_question, nullptr);
+        // The close is handled (refused) while the question stays.
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result), 0);
+        HWND shown = find_window(process.dwProcessId, "#32770", true);
+        EXPECT_EQ(shown, marks_question) << "a second question came over the first";
+        if (shown && shown != marks_question)
+            press_in(shown, IDNO); // as the user did: No to saving changes
+        press_in(marks_question, IDYES);
+        EXPECT_TRUE(wait_closed(marks_question));
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        answer_box(process, true, IDNO, "save changes?");
+        EXPECT_EQ(wait_exit(process), 0u);
+        const std::string saved = read_file(path);
+        EXPECT_NE(saved.find("S20800002001020304CD"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("S214000010"), std::string::npos) << saved;
+        EXPECT_EQ(dir.temporary_file(), "");
+    }
+}
+
 } // namespace testing_support
 
 namespace testing_support {

@@ -77,6 +77,13 @@ void expect_compared_programs_scroll_together(const char* first, const char* sec
 // writes alone, with the value one of them writes (the window placement, which each
 // frame writes from where it stood, only present).
 void expect_settings_survive_closing_together(const char* first, const char* second, int rounds);
+
+// Saves of the marked ranges through the real program (dovra.exe or dovra2.exe),
+// as a user makes them: a mark put at the append position still writes the loaded
+// bytes; closing after a save of the marks alone asks again and saves the whole
+// data; a close from another program while the save asks is refused, and the
+// program ends well afterwards, leaving no temporary file.
+void expect_marked_saves_keep_every_edit(const char* program);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
 
