@@ -484,7 +484,6 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
     if (ok)
         m_load_kind = !detect && requested == dovra::file_kind_numeric_text ? requested : loaded.kind;
     m_capacity = reader.GetCapacity();
-    m_jump_history.clear();
     if (ok) {
         AfterLoad(loaded, read_only, path);
     } else {
@@ -499,6 +498,8 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
         Invalidate();
         m_prompt->show_message(IDS_LOAD_FAILED);
     }
+    // Also the step to the first loaded range is no jump of the user's.
+    m_jump_history.clear();
     return ok;
 }
 
@@ -552,6 +553,10 @@ void CChildView::ShowLoadedRanges(const dovra::loaded_data& loaded)
             m_highlights.push_back(h);
         }
     }
+    // The user lands on the data rather than on the fill before it. With nothing
+    // beyond the cursor (one range from 0) the cursor stays, and nothing is said:
+    // the load did not fail.
+    StepToMark(true);
 }
 
 void CChildView::WatchFolder(const char* path)

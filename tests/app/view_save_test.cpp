@@ -9,6 +9,7 @@
 #include "xdata/xdt_mem.h"
 
 #include "dialog_script.h"
+#include "file_dialog_steps.h"
 #include "main_frame_fixture.h"
 #include "test_support.h"
 
@@ -43,25 +44,6 @@ std::string fresh_save_text(const tarno::xdata::XDtBase& data, const char* title
 {
     EXPECT_TRUE(tarno::misc::CMotHex().Write(path.c_str(), title, nullptr, data, 0, false, 0));
     return read_file(path);
-}
-
-// The common file dialog: the file name box, then OK.
-void choose_file(HWND dialog, const std::string& path)
-{
-    HWND name = GetDlgItem(dialog, 0x47C); // the name combo box
-    if (!name)
-        name = GetDlgItem(dialog, 0x480); // the name edit box
-    SetWindowTextA(name, path.c_str());
-    dialog_script::press(dialog, IDOK);
-}
-
-// The file dialog's type box set to the 1-based filter index, as a user picks it.
-void choose_type(HWND dialog, int index)
-{
-    HWND type = GetDlgItem(dialog, 0x470);
-    SendMessageA(type, CB_SETCURSEL, index - 1, 0);
-    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(type));
 }
 
 std::string system_text(DWORD code)

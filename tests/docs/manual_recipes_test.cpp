@@ -48,10 +48,11 @@ TEST(ManualRecipes, AnImageAt0x08000000OpensWithSizeAndSavesItsOwnRecords)
         manual::close_or_end(frame, process);
         return;
     }
-    // Save is there only after a change: a 0 typed over the high nibble of the fill
-    // byte at offset 0 changes nothing that is written.
+    // Save is there only after a change. The load put the cursor on the image's
+    // first byte (0x44 at 0x08000000): a 4 typed over its high nibble changes
+    // nothing that is written (typed anywhere else, it would be written).
     DeleteFileA(image.c_str());
-    PostMessageA(view, WM_CHAR, '0', 0);
+    PostMessageA(view, WM_CHAR, '4', 0);
     PostMessageA(frame, WM_COMMAND, manual::command_file_save, 0);
     std::string saved;
     for (int i = 0; i < 1200 && data_records(saved).empty(); ++i) {
