@@ -18,6 +18,7 @@
 #include "classlib/frame_ids.h"
 #include "classlib/resource.h"
 #include "classlib/win_app.h"
+#include "misc/win32_util.h"
 #include "registory/settings_store.h"
 
 #include <cstdio>
@@ -466,6 +467,10 @@ void CChildView::OnFileOpen()
     if (!AskOpen(path, kind, read_only))
         return;
     m_file.kind = kind >= dovra::file_kind_raw && kind <= dovra::file_kind_numeric_text ? kind : dovra::file_kind_raw;
+    // The buffer grows for the file before any reader runs, whatever its kind: an
+    // image's text is larger than its data, so it always fits what the file holds.
+    dovra::data_file_reader(m_memory, m_mapped, *m_prompt).GrowFor(tarno::misc::file_size(path.c_str()));
+    m_capacity = m_memory.GetCapacity();
     OpenDataFile(path.c_str(), false, read_only);
 }
 

@@ -1,7 +1,11 @@
 // Files reaching the view: dropped files (here or in a new process), a file
-// rewritten by another program while it is open, and where an image load leaves
-// the cursor on every road.
+// rewritten by another program while it is open, where an image load leaves the
+// cursor on every road, and how File > Open makes room for a file.
+#include "app/buffer_capacity.h"
 #include "app/child_view.h"
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "xdata/xdt_mem.h"
 
 #include "dialog_script.h"
 #include "file_dialog_steps.h"
@@ -221,3 +225,53 @@ TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
     }
 }
 
+// File > Open grows the buffer for the file before its reader runs, whatever kind
+// the dialog names: an image whose text is larger than the buffer loads whole.
+TEST_F(ViewFilesTest, FileOpenGrowsTheBufferForAFileOfAnyKind)
+{
+    const unsigned image_size = 0x180000; // 1.5 MiB of data, a 4 MiB text
+    std::string bytes(image_size, '\0');
+    for (unsigned i = 0; i < image_size; ++i)
+        bytes[i] = static_cast<char>(i % 251 + 1);
+    tarno::xdata::XDtMem image(image_size);
+    image.Assign(reinterpret_cast<const unsigned char*>(bytes.data()), image_size);
+    const std::string srecord = dir.file("big.mot"), intel_hex = dir.file("big.hex"), digits = dir.file("big.txt");
+    ASSERT_TRUE(tarno::misc::CMotHex().Write(srecord.c_str(), "big", nullptr, image, 0, false, 0));
+    ASSERT_TRUE(tarno::misc::CIntelHex().Write(intel_hex.c_str(), "", nullptr, image, 0, false, 0));
+    std::string text;
+    for (unsigned i = 0; i < 0x80000; ++i)
+        text += "A5 ";
+    write_file(digits, text); // 1.5 MiB of text, 0.5 MiB of bytes
+    struct {
+        const char* name;
+        int kind;
+        const std::string& path;
+        unsigned size;
+    } cases[] = {
+        {"S-record", dovra::file_kind_srecord, srecord, image_size},
+        {"Intel HEX", dovra::file_kind_intel_hex, intel_hex, image_size},
+        {"numeric text", dovra::file_kind_numeric_text, digits, 0x80000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {};
+        open({"-ini", ini, "-noauto"});
+        ASSERT_EQ(view().Capacity(), dovra::capacity_1m);
+        prompt->answers = {dovra::answer_no /* mark the ranges? */};
+        dialog_script::queue([&](HWND dialog) {
+            choose_type(dialog, c.kind);
+            choose_file(dialog, c.path);
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
+        EXPECT_TRUE(prompt->shown.empty()) << prompt->shown.front();
+        EXPECT_EQ(view().File().path, c.path);
+        EXPECT_EQ(view().Capacity(), dovra::capacity_16m);
+        const tarno::xdata::XDtBase& d = *view().m_data;
+        EXPECT_EQ(d.GetSize(), c.size);
+        if (c.size == image_size && d.GetSize() == c.size) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.GetData()), d.GetSize()), bytes);
+        }
+        close_frame();
+    }
+}
