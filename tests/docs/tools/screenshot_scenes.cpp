@@ -196,7 +196,7 @@ void finish(HWND frame, PROCESS_INFORMATION& process)
     CloseHandle(process.hProcess);
 }
 
-const WPARAM next_mark = 32799, compare = 32795, analyse_at_cursor = 32780;
+const WPARAM compare = 32795, analyse_at_cursor = 32780;
 
 // dovra2 on the example image at 0x08000000 with the Struct pane over its header;
 // then the Command pane after a few commands.
@@ -208,9 +208,7 @@ void dovra2_scenes(const std::string& layout, const std::string& image)
     if (!frame)
         return;
     answer(p, IDNO);  // read-only?
-    answer(p, IDYES); // mark the loaded ranges?
-    settle();
-    PostMessageA(frame, WM_COMMAND, next_mark, 0);
+    answer(p, IDYES); // mark the loaded ranges? (the cursor then stands on the image)
     settle();
     scroll_to_end(frame);
     HWND tabs = child(frame, "SysTabControl32");
@@ -270,8 +268,6 @@ void dovra_scene(const std::string& layout, const std::string& image)
         return;
     answer(p, IDNO);
     answer(p, IDYES);
-    settle();
-    PostMessageA(frame, WM_COMMAND, next_mark, 0);
     settle();
     scroll_to_end(frame);
     if (HWND analyse = child(frame, "Button", "[]"))
