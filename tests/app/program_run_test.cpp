@@ -334,3 +334,10 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
     }
     testing_support::close_program_discarding(frame, process);
 }
+
+// Two windows on one ini file closed at the same moment: the file keeps every key
+// with its value, whichever program wrote last.
+TEST(ProgramRun, TwoProgramsClosingTogetherKeepEverySetting)
+{
+    testing_support::expect_settings_survive_closing_together("dovra2.exe", "dovra2.exe", 20);
+}

@@ -8,7 +8,6 @@
 #include "xdata/xdt_mem.h"
 
 #include "dialog_script.h"
-#include "file_dialog_steps.h"
 #include "main_frame_fixture.h"
 #include "test_support.h"
 
@@ -190,8 +189,8 @@ TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
             open(empty);
             prompt->answers = {c.mark};
             dialog_script::queue([&](HWND dialog) {
-                choose_type(dialog, dovra::file_kind_srecord);
-                choose_file(dialog, path);
+                dialog_script::choose_type(dialog, dovra::file_kind_srecord);
+                dialog_script::choose_file(dialog, path);
             });
             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
             ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
@@ -259,8 +258,8 @@ TEST_F(ViewFilesTest, FileOpenGrowsTheBufferForAFileOfAnyKind)
         ASSERT_EQ(view().Capacity(), dovra::capacity_1m);
         prompt->answers = {dovra::answer_no /* mark the ranges? */};
         dialog_script::queue([&](HWND dialog) {
-            choose_type(dialog, c.kind);
-            choose_file(dialog, c.path);
+            dialog_script::choose_type(dialog, c.kind);
+            dialog_script::choose_file(dialog, c.path);
         });
         frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
         ASSERT_EQ(dialog_script::pending_and_clear(), 0u);

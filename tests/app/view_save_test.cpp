@@ -9,7 +9,6 @@
 #include "xdata/xdt_mem.h"
 
 #include "dialog_script.h"
-#include "file_dialog_steps.h"
 #include "main_frame_fixture.h"
 #include "test_support.h"
 
@@ -134,7 +133,7 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
 
         // Save As with the lines of zeros written, at offset 0x100.
         std::string copy = files.file("copy.mot");
-        dialog_script::queue([&](HWND dialog) { choose_file(dialog, copy); });
+        dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, copy); });
         dialog_script::queue([](HWND dialog) {
             SendDlgItemMessageA(dialog, IDC_ROM_WRITE_FILL, BM_CLICK, 0, 0);
             SetDlgItemTextA(dialog, IDC_ROM_OFFSET, "100");
@@ -151,7 +150,7 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
             ASSERT_EQ(view().m_data->GetSize(), 0u);
             view().SendMessage(WM_CHAR, '7');
             std::string offered;
-            dialog_script::queue([&](HWND dialog) { choose_file(dialog, files.file("new.mot")); });
+            dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, files.file("new.mot")); });
             dialog_script::queue([&](HWND dialog) {
                 char text[300] = {};
                 GetDlgItemTextA(dialog, IDC_ROM_HEADER, text, sizeof text);
@@ -167,8 +166,8 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
         if (std::string(way) == "open") {
             prompt->answers = {dovra::answer_no /* mark the ranges? */};
             dialog_script::queue([&](HWND dialog) {
-                choose_type(dialog, dovra::file_kind_srecord);
-                choose_file(dialog, second);
+                dialog_script::choose_type(dialog, dovra::file_kind_srecord);
+                dialog_script::choose_file(dialog, second);
             });
             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
             ASSERT_EQ(dialog_script::pending_and_clear(), 0u);

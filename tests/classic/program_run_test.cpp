@@ -308,3 +308,10 @@ TEST(DovraProgramRun, AnImageLoadShowsItsDataInBothPrograms)
         }
     }
 }
+
+// The older program beside the newer one on one ini file, both closed at the same
+// moment: the file keeps every key of both with its value.
+TEST(DovraProgramRun, ClosingTogetherWithTheNewerProgramKeepsEverySetting)
+{
+    testing_support::expect_settings_survive_closing_together("dovra.exe", "dovra2.exe", 10);
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace testing_support {
 
@@ -452,6 +453,138 @@ void expect_compared_programs_scroll_together(const char* first, const char* sec
     EXPECT_EQ(top_row_address(fa), first_alone);
     close_program(fa, pa);
     close_program(fb, pb);
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+// The key=value lines of the ini file's one section.
+std::map<std::string, std::string> ini_entries(const std::string& ini)
+{
+    std::map<std::string, std::string> entries;
+    std::string text = read_file(ini);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t equals = line.find('=');
+        if (equals != std::string::npos && equals > 0)
+            entries[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return entries;
+}
+
+bool is_placement_key(const std::string& key)
+{
+    return key == "WinPosX" || key == "WinPosY" || key == "WinWidth" || key == "WinHeight";
+}
+
+// Starts both programs at once and waits for both frames; false when one did not come.
+// Starts both programs at once (each with its arguments) and waits for both frames;
+// false when one did not come.
+bool start_pair(const char* const programs[2], const std::string arguments[2], PROCESS_INFORMATION process[2],
+                HWND frames[2])
+{
+    bool started = true;
+    for (int i = 0; i < 2; ++i) {
+        process[i] = PROCESS_INFORMATION{};
+        std::string command = "\"" + program_folder() + "\\" + programs[i] + "\"" + arguments[i];
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process[i]))
+            started = false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        frames[i] = process[i].hProcess ? wait_window(process[i].dwProcessId, "dovra#MainFrame", true) : nullptr;
+        started = started && frames[i];
+    }
+    return started;
+}
+
+// Closes both frames at the same moment and waits for both programs to end.
+void close_pair(PROCESS_INFORMATION process[2], HWND frames[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        if (frames[i])
+            PostMessageA(frames[i], WM_CLOSE, 0, 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!process[i].hProcess)
+            continue;
+        if (WaitForSingleObject(process[i].hProcess, 20000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "a program did not end";
+            TerminateProcess(process[i].hProcess, 1);
+        }
+        CloseHandle(process[i].hThread);
+        CloseHandle(process[i].hProcess);
+    }
+}
+
+} // namespace
+
+void expect_settings_survive_closing_together(const char* first, const char* second, int rounds)
+{
+    temp_dir dir;
+    const char* const programs[2] = {first, second};
+    PROCESS_INFORMATION process[2];
+    HWND frames[2];
+
+    // What each program writes into a new file when it runs alone.
+    std::string alone[2] = {dir.file("first.ini"), dir.file("second.ini")};
+    std::string arguments[2] = {" -noauto -ini \"" + alone[0] + "\"", " -noauto -ini \"" + alone[1] + "\""};
+    bool started = start_pair(programs, arguments, process, frames);
+    close_pair(process, frames);
+    ASSERT_TRUE(started);
+    const std::map<std::string, std::string> own[2] = {ini_entries(alone[0]), ini_entries(alone[1])};
+    ASSERT_GT(own[0].size(), 50u) << read_file(alone[0]);
+    ASSERT_GT(own[1].size(), 50u) << read_file(alone[1]);
+    std::map<std::string, std::string> keys = own[0];
+    keys.insert(own[1].begin(), own[1].end());
+
+    // Both on one new file, as the further windows of a first start are: the file
+    // ends with every key of both, each with the value one of them writes.
+    const std::string ini = dir.file("shared.ini");
+    arguments[0] = arguments[1] = " -noauto -ini \"" + ini + "\"";
+    int spoilt = 0;
+    for (int round = 0; round < rounds; ++round) {
+        DeleteFileA(ini.c_str());
+        started = start_pair(programs, arguments, process, frames);
+        close_pair(process, frames);
+        ASSERT_TRUE(started) << "round " << round;
+        std::map<std::string, std::string> found = ini_entries(ini);
+        std::string lost;
+        int wrong = 0;
+        for (const auto& key : keys) {
+            auto it = found.find(key.first);
+            if (it == found.end()) {
+                if (++wrong <= 8)
+                    lost += " " + key.first + " (gone)";
+                continue;
+            }
+            bool either = false;
+            for (const auto& entries : own) {
+                auto mine = entries.find(key.first);
+                either = either || (mine != entries.end() && mine->second == it->second);
+            }
+            if (!either && !is_placement_key(key.first) && ++wrong <= 8)
+                lost += " " + key.first + "=" + it->second;
+        }
+        if (wrong) {
+            ++spoilt;
+            ADD_FAILURE() << "round " << round << ": " << found.size() << " of " << keys.size() << " keys, "
+                          << wrong << " gone or wrong:" << lost;
+        }
+    }
+    EXPECT_EQ(spoilt, 0) << "of " << rounds << " rounds";
 }
 
 } // namespace testing_support

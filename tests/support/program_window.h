@@ -72,6 +72,11 @@ void press_key_in_view(HWND frame, UINT key);
 // compares them from the first, and checks that each then follows the other's
 // scrolling until Escape in the first unlinks them.
 void expect_compared_programs_scroll_together(const char* first, const char* second);
+// Starts two programs (dovra.exe or dovra2.exe) `rounds` times on one new ini file
+// and closes both at the same moment: the file must then hold every key that either
+// writes alone, with the value one of them writes (the window placement, which each
+// frame writes from where it stood, only present).
+void expect_settings_survive_closing_together(const char* first, const char* second, int rounds);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
 
