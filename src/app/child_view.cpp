@@ -18,6 +18,7 @@
 #include "classlib/frame_ids.h"
 #include "classlib/resource.h"
 #include "classlib/win_app.h"
+#include "misc/win32_util.h"
 #include "registory/settings_store.h"
 
 #include <cstdio>
@@ -507,6 +508,10 @@ void CChildView::OnFileOpen()
     if (!AskOpen(path, kind, read_only))
         return;
     m_file.kind = kind >= dovra::file_kind_raw && kind <= dovra::file_kind_numeric_text ? kind : dovra::file_kind_raw;
+    // The buffer grows for the file before any reader runs, whatever its kind: an
+    // image's text is larger than its data, so it always fits what the file holds.
+    dovra::data_file_reader(m_memory, m_mapped, *m_prompt).GrowFor(tarno::misc::file_size(path.c_str()));
+    m_capacity = m_memory.GetCapacity();
     OpenDataFile(path.c_str(), false, read_only);
 }
 
@@ -525,7 +530,6 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
     if (ok)
         m_load_kind = !detect && requested == dovra::file_kind_numeric_text ? requested : loaded.kind;
     m_capacity = reader.GetCapacity();
-    m_jump_history.clear();
     if (ok) {
         AfterLoad(loaded, read_only, path);
     } else {
@@ -540,6 +544,8 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
         Invalidate();
         m_prompt->show_message(IDS_LOAD_FAILED);
     }
+    // Also the step to the first loaded range is no jump of the user's.
+    m_jump_history.clear();
     return ok;
 }
 
@@ -593,6 +599,10 @@ void CChildView::ShowLoadedRanges(const dovra::loaded_data& loaded)
             m_highlights.push_back(h);
         }
     }
+    // The user lands on the data rather than on the fill before it. With nothing
+    // beyond the cursor (one range from 0) the cursor stays, and nothing is said:
+    // the load did not fail.
+    StepToMark(true);
 }
 
 void CChildView::WatchFolder(const char* path)

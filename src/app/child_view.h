@@ -255,6 +255,9 @@ private:
     // The selection's part inside the data; false when none.
     bool SelectionInData(unsigned& first, unsigned& last) const;
     void MoveToMark(bool forward);
+    // The cursor to the nearest navigable range starting beyond it (before it when
+    // not forward), told to the frame as a jump; false when there is none.
+    bool StepToMark(bool forward);
     // Page, digits and visual offset of the reports, at first..last.
     dovra::report_place ReportPlace(unsigned first, unsigned last) const;
     // Plugins: load one DLL, free one that was not kept, run one data action.
