@@ -348,3 +348,10 @@ TEST(ProgramRun, MarkedSavesKeepEveryEdit)
 {
     testing_support::expect_marked_saves_keep_every_edit("dovra2.exe");
 }
+
+// A close from another program while the load asks is refused: nothing runs over
+// the view that is loading.
+TEST(ProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
+{
+    testing_support::expect_close_waits_for_load_questions("dovra2.exe");
+}

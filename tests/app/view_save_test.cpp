@@ -347,7 +347,7 @@ TEST_F(MarkedSaveTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
          }},
         {"open",
          [&] {
-             dialog_script::queue([&](HWND dialog) { choose_file(dialog, other); });
+             dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, other); });
              frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
          }},
         {"drop",

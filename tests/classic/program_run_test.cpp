@@ -322,3 +322,10 @@ TEST(DovraProgramRun, MarkedSavesKeepEveryEdit)
 {
     testing_support::expect_marked_saves_keep_every_edit("dovra.exe");
 }
+
+// A close from another program while the load asks is refused: nothing runs over
+// the view that is loading.
+TEST(DovraProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
+{
+    testing_support::expect_close_waits_for_load_questions("dovra.exe");
+}

@@ -599,6 +599,35 @@ void expect_marked_saves_keep_every_edit(const char* program)
     }
 }
 
+void expect_close_waits_for_load_questions(const char* program)
+{
+    temp_dir dir;
+    const std::string ini = dir.file("settings.ini");
+    const std::string path = dir.file("image.mot");
+    // 4 bytes at 0x10.
+    write_file(path, "S107001001020304DE\r\nS9030000FC\r\n");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program_frame(program, " -ini \"" + ini + "\" \"" + path + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    const char* questions[] = {"read-only?", "mark the loaded ranges?"};
+    for (const char* what : questions) {
+        SCOPED_TRACE(what);
+        HWND question = wait_dialog(process.dwProcessId);
+        ASSERT_NE(question, nullptr);
+        // Handled (refused) while the question stays; no second question comes over it.
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result), 0);
+        EXPECT_EQ(find_window(process.dwProcessId, "#32770", true), question);
+        EXPECT_TRUE(IsWindow(frame));
+        press_in(question, IDNO);
+        ASSERT_TRUE(wait_closed(question));
+    }
+    // The load went on: the file is open.
+    ASSERT_NE(wait_file_open(frame, path), nullptr);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_exit(process), 0u);
+}
+
 } // namespace testing_support
 
 namespace testing_support {

@@ -84,6 +84,10 @@ void expect_settings_survive_closing_together(const char* first, const char* sec
 // data; a close from another program while the save asks is refused, and the
 // program ends well afterwards, leaving no temporary file.
 void expect_marked_saves_keep_every_edit(const char* program);
+// A close from another program while the program asks its load questions (read-only?,
+// mark the loaded ranges?) is refused: the load goes on as answered, and the program
+// ends well at the next close.
+void expect_close_waits_for_load_questions(const char* program);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
 
