@@ -21,6 +21,7 @@ namespace {
 // tells whether the test lets them go on (and notes that a script asked).
 std::atomic<bool> g_released{false};
 std::atomic<bool> g_asked{false};
+std::atomic<bool> g_finished{false};
 
 int held_released(lua_State* L)
 {
@@ -30,7 +31,13 @@ int held_released(lua_State* L)
     return 1;
 }
 
-const luaL_Reg held_functions[] = {{"released", held_released}, {nullptr, nullptr}};
+int held_finished(lua_State*)
+{
+    g_finished = true;
+    return 0;
+}
+
+const luaL_Reg held_functions[] = {{"released", held_released}, {"finished", held_finished}, {nullptr, nullptr}};
 
 class CommandPaneTest : public MainFrameTest {
 protected:
@@ -226,7 +233,9 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     g_asked = false;
     // The finalizer runs with hooks off, so no stop reaches its loop.
     console().StartScript(held_request("setmetatable({}, {__gc = function() "
-                                       "while not held.released() do end end}) "
+                                       "while not held.released() do end "
+                                       "print('zombie') io.write('zombie\\n') io.stderr:write('zombie\\n') "
+                                       "held.finished() end}) "
                                        "collectgarbage() while true do end"),
                           true);
     ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
@@ -252,18 +261,20 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     ASSERT_EQ(saved.size(), 0x400u);
     EXPECT_EQ(saved[0], '\x70');
 
-    // A new run; then the abandoned one goes on. It meets its own stop request
-    // at once, and its end leaves the new run's stop working.
+    // A new run; then the abandoned one goes on. What it writes after the
+    // "abandoned" line never shows (not in the new run's output either), and it
+    // meets its own stop request at once: its end leaves the new run's stop working.
     console().Clear();
     g_asked = false;
     console().StartScript(held_request("while true do held.released() end"), false);
     ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
+    g_finished = false;
     g_released = true;
-    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
-    Sleep(100);
+    EXPECT_TRUE(wait_for([&] { return g_finished.load(); }));
     console().StopScript();
     EXPECT_FALSE(console().ScriptRunning());
-    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 2; }));
+    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
+    EXPECT_EQ(shown(u"zombie"), 0);
     EXPECT_EQ(shown(u"abandoned"), 0); // the new run ended at its stop
 }
 
