@@ -135,63 +135,7 @@ void queue_values(lua_State* L, int arg)
 
 bool is_output(FILE* f) { return f == stdout || f == stderr; }
 
-// io.write: to the default output; into the run's output when that is standard
-// output or error.
-int queued_io_write(lua_State* L)
-{
-    if (!is_output(default_file(L, "_IO_output"))) {
-        lua_pushvalue(L, lua_upvalueindex(1));
-        lua_insert(L, 1);
-        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-        return lua_gettop(L);
-    }
-    queue_values(L, 1);
-    lua_getfield(L, LUA_REGISTRYINDEX, "_IO_output");
-    return 1;
-}
-
-// file:write: the same for io.stdout and io.stderr.
-int queued_file_write(lua_State* L)
-{
-    if (!is_output(standard_stream(L, 1))) {
-        lua_pushvalue(L, lua_upvalueindex(1));
-        lua_insert(L, 1);
-        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-        return lua_gettop(L);
-    }
-    queue_values(L, 2);
-    lua_settop(L, 1);
-    return 1;
-}
-
-int raise_interrupted(lua_State* L);
-
-// Standard input belongs to a run until it is asked to stop: from then on its
-// reads fail with "interrupted!" (also in finalizers and other code the hook does
-// not reach), so input typed later goes to the console and the next run. The
-// check is made holding standard input's stream lock, which the console holds
-// while it replaces standard input: a read either ends with the old pipe or sees
-// the stop.
-class stdin_read {
-public:
-    explicit stdin_read(lua_State* L) : L_(L)
-    {
-        run_state* run = run_of_state(L);
-        if (run && run->stopped())
-            raise_interrupted(L);
-        bridge::lock_stream(stdin);
-        if (run && run->stopped()) {
-            bridge::unlock_stream(stdin);
-            raise_interrupted(L);
-        }
-    }
-    ~stdin_read() { bridge::unlock_stream(stdin); }
-
-private:
-    lua_State* L_;
-};
-
-// Calls upvalue 1 with all the arguments, reading standard input when it does.
+// Calls upvalue 1 with all the arguments.
 int call_original(lua_State* L)
 {
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -200,10 +144,48 @@ int call_original(lua_State* L)
     return lua_gettop(L);
 }
 
+// io.write: to the default output; into the run's output when that is standard
+// output or error.
+int queued_io_write(lua_State* L)
+{
+    if (!is_output(default_file(L, "_IO_output")))
+        return call_original(L);
+    queue_values(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_IO_output");
+    return 1;
+}
+
+// file:write: the same for io.stdout and io.stderr.
+int queued_file_write(lua_State* L)
+{
+    if (!is_output(standard_stream(L, 1)))
+        return call_original(L);
+    queue_values(L, 2);
+    lua_settop(L, 1);
+    return 1;
+}
+
+// Standard input belongs to a run until it is asked to stop: from then on its
+// input has ended (nil, as at the end of input; also in finalizers and other code
+// the hook does not reach), so input typed later goes to the console and the next
+// run. The check is made holding standard input's stream lock, which the console
+// holds while it replaces standard input: a read either ends with the old pipe or
+// sees the stop. No error is raised here: an abandoned run may go on calling
+// while the program ends, when an error could no longer be caught.
 int guarded_stdin_call(lua_State* L)
 {
-    stdin_read guard(L);
-    return call_original(L);
+    run_state* run = run_of_state(L);
+    struct stream_hold {
+        stream_hold() { bridge::lock_stream(stdin); }
+        ~stream_hold() { bridge::unlock_stream(stdin); }
+    };
+    if (!(run && run->stopped())) {
+        stream_hold hold;
+        if (!run || !run->stopped())
+            return call_original(L);
+    }
+    lua_pushnil(L);
+    return 1;
 }
 
 // io.read and file:read: guarded when they read standard input.

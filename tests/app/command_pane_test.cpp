@@ -232,16 +232,26 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     g_released = false;
     g_asked = false;
     // The finalizer runs with hooks off, so no stop reaches its loop.
-    console().StartScript(held_request("setmetatable({}, {__gc = function() "
+    console().StartScript(held_request("setmetatable({}, {__gc = function() print('in the finalizer') "
                                        "while not held.released() do end "
                                        "print('zombie') io.write('zombie\\n') io.stderr:write('zombie\\n') "
                                        "held.finished() end}) "
                                        "collectgarbage() while true do end"),
                           true);
     ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
+    // Printed text shows while the script is inside a call, hooks off.
+    EXPECT_TRUE(wait_for([&] { return shown(u"in the finalizer") == 1; }));
     frame->m_wndPaneLua.SendMessage(WM_COMMAND, ID_LUA_STOP);
     EXPECT_FALSE(console().ScriptRunning());
     EXPECT_TRUE(wait_for([&] { return shown(u"abandoned") == 1; }));
+    // Nothing printed before the abandon is lost, and it comes first.
+    auto row_of = [&](const std::u16string& text) {
+        for (int r = 0; r < console().Emulator().rows(); ++r)
+            if (console().Emulator().row_text(r).find(text) != std::u16string::npos) return r;
+        return -1;
+    };
+    EXPECT_GE(row_of(u"in the finalizer"), 0);
+    EXPECT_LT(row_of(u"in the finalizer"), row_of(u"abandoned"));
     // The run's end is told once, then the console prompts again.
     auto prompt_after_end = [&] {
         auto& term = console().Emulator();

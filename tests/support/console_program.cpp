@@ -12,7 +12,7 @@ namespace testing_support {
 
 namespace {
 
-const UINT clear_command = 42000, stop_command = 42003, select_all = 43004, copy = 43002;
+const UINT clear_command = 42000, stop_command = 42003;
 
 // True when the window's thread takes a message within 15 s.
 bool answers(HWND window)
@@ -21,23 +21,16 @@ bool answers(HWND window)
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &result) != 0;
 }
 
-// The console's text as the user copies it; "<not answering>" when its thread is stuck.
+// The console's text as the user copies it; "<not answering>" when its thread is
+// stuck (asked first, so that the copy's own messages never wait on it for good).
 std::string console_text(HWND console)
 {
-    if (!OpenClipboard(nullptr)) return "<no clipboard>";
-    EmptyClipboard();
-    CloseClipboard();
+    if (!answers(console)) return "<not answering>";
+    std::string text = terminal_text(console);
+    // The selection made for the copy goes again (a key does that), so that
+    // output goes on showing.
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(console, WM_COMMAND, select_all, 0, SMTO_NORMAL, 15000, &result) ||
-        !SendMessageTimeoutA(console, WM_COMMAND, copy, 0, SMTO_NORMAL, 15000, &result))
-        return "<not answering>";
-    if (!OpenClipboard(nullptr)) return "<no clipboard>";
-    std::string text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
+    SendMessageTimeoutA(console, WM_KEYDOWN, VK_SHIFT, 1, SMTO_NORMAL, 15000, &result);
     return text;
 }
 
@@ -83,6 +76,8 @@ void expect_console_outlives_its_scripts(const console_program& p)
         write_file(path, s.code);
         slots += (slots.empty() ? "" : ",") + path + ";;No";
     }
+    for (size_t n = sizeof scripts / sizeof scripts[0]; n < 10; ++n)
+        slots += ",;;No";
     const std::string ini = dir.file("settings.ini");
     write_file(ini, std::string("[dovra\\Option]\r\nWinWidth=900\r\nWinHeight=900\r\n") + p.ini_options +
                         "LuaScripts=" + slots + "\r\n");
@@ -94,7 +89,7 @@ void expect_console_outlives_its_scripts(const console_program& p)
     for (int i = 0; i < 200 && !console; ++i, Sleep(50))
         console = child_of_class(frame, "term#Control");
     ASSERT_NE(console, nullptr) << p.program;
-    EXPECT_TRUE(wait_console_prompt(console)) << p.program;
+    hold_still_for_capture(frame, console);
     auto run_slot = [&](int slot) {
         PostMessageA(console, WM_COMMAND, clear_command, 0);
         PostMessageA(frame, WM_COMMAND, p.slots[slot], 0);
@@ -136,8 +131,8 @@ void expect_console_outlives_its_scripts(const console_program& p)
                        text) && answers(frame);
         EXPECT_TRUE(ok) << p.program << ": " << name << ": " << text.substr(0, 200);
         if (!ok) break;
-        PostMessageA(console, WM_COMMAND, clear_command, 0);
         EXPECT_TRUE(wait_console_prompt(console)) << name;
+        PostMessageA(console, WM_COMMAND, clear_command, 0);
         type_into(console, "exe print('TY'..'PED')\r");
         ok = wait_text(console, [](const std::string& t) { return has(t, "TYPED"); }, text);
         EXPECT_TRUE(ok) << p.program << ": " << name << ": the typed command did not run: " << text.substr(0, 200);
