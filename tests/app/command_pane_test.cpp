@@ -31,13 +31,22 @@ int held_released(lua_State* L)
     return 1;
 }
 
+std::atomic<unsigned> g_count{0};
+
+int held_count(lua_State*)
+{
+    ++g_count;
+    return 0;
+}
+
 int held_finished(lua_State*)
 {
     g_finished = true;
     return 0;
 }
 
-const luaL_Reg held_functions[] = {{"released", held_released}, {"finished", held_finished}, {nullptr, nullptr}};
+const luaL_Reg held_functions[] = {{"released", held_released}, {"finished", held_finished},
+                                   {"count", held_count}, {nullptr, nullptr}};
 
 class CommandPaneTest : public MainFrameTest {
 protected:
@@ -286,6 +295,38 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
     EXPECT_EQ(shown(u"zombie"), 0);
     EXPECT_EQ(shown(u"abandoned"), 0); // the new run ended at its stop
+}
+
+// The loader reports the format it detected on the UI thread, which also drains
+// the console: a drop while a script floods the console loads and returns.
+TEST_F(CommandPaneTest, ADropWhileAScriptFloodsTheConsoleLoadsAndReturns)
+{
+    answers = {dovra::answer_no, dovra::answer_no, dovra::answer_no, dovra::answer_no};
+    open({"-ini", ini});
+    const std::string image = dir.file("image.mot");
+    testing_support::write_file(image, "S107000041424344EE\r\nS9030000FC\r\n");
+    console().StartScript(held_request("while true do print(string.rep('y', 200)) held.count() end"), true);
+    ASSERT_TRUE(wait_for([&] { return shown(u"yyyy") > 0; }));
+    // Without this thread taking output the script is soon held back: its count
+    // stays.
+    unsigned last = g_count;
+    for (DWORD start = GetTickCount(), still = GetTickCount(); GetTickCount() - start < 10000;) {
+        Sleep(20);
+        if (g_count != last) {
+            last = g_count;
+            still = GetTickCount();
+        } else if (GetTickCount() - still >= 200) {
+            break;
+        }
+    }
+    view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({image})));
+    EXPECT_EQ(view().File().path, image);
+    const tarno::xdata::XDtBase& d = *view().m_data;
+    ASSERT_GE(d.GetSize(), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.GetData()), 4), "ABCD");
+    console().StopScript();
+    EXPECT_FALSE(console().ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return shown(u"script end.") == 1; }));
 }
 
 TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)
