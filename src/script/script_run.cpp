@@ -9,9 +9,7 @@
 #include <lua/lauxlib.h>
 #include <lua/lualib.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,8 +38,6 @@ const int hook_count = 100;
 // while the script computes inside one long library call, and text queued before
 // a stop or an abandon is never lost. An abandoned run's source is closed, so
 // nothing it writes after that reaches the console.
-struct run_state;
-void run_write(run_state* run, const char* bytes, size_t length);
 
 // What the hook of one run reads. The allocator's user value of the run's state
 // points here, and the run that installed its hook last is also held in a plain
