@@ -69,6 +69,9 @@ void expect_console_outlives_its_scripts(const console_program& p)
                    "print('looping') while true do end\n"},
         {"read", "setmetatable({}, {__gc=function() while true do local ok, l = pcall(io.read) "
                  "if ok and l then print('zombie got '..l) end end end}) print('looping') while true do end\n"},
+        // A library call no stop reaches (it never ends): abandoned.
+        {"search", "print('started') local s=string.rep('a',40000) print('searching') "
+                   "s:find(string.rep('a-',30)..'b')\n"},
     };
     std::string slots;
     for (const slot_script& s : scripts) {
@@ -104,6 +107,30 @@ void expect_console_outlives_its_scripts(const console_program& p)
         ok = wait_text(console, [&](const std::string& t) { return has(t, "FTAIL") && ended(t); }, text) &&
              answers(frame);
         EXPECT_TRUE(ok) << p.program << ": run " << run << " of the 384 KiB print: " << text.substr(0, 200);
+    }
+
+    // The same through the console's lua command.
+    for (int run = 0; run < 3 && ok; ++run) {
+        EXPECT_TRUE(wait_console_prompt(console)) << p.program;
+        PostMessageA(console, WM_COMMAND, clear_command, 0);
+        type_into(console, "lua " + dir.file("big.lua") + "\r");
+        ok = wait_text(console, [&](const std::string& t) { return has(t, "FTAIL") && ended(t); }, text) &&
+             answers(frame);
+        EXPECT_TRUE(ok) << p.program << ": run " << run << " of lua big.lua: " << text.substr(0, 200);
+    }
+
+    // What a script printed shows while it is inside a library call that never
+    // ends, and stays when the run is abandoned, before the "abandoned" line.
+    if (ok) {
+        run_slot(7);
+        ok = wait_text(console, [](const std::string& t) { return has(t, "searching"); }, text);
+        EXPECT_TRUE(ok) << p.program << ": the printed lines did not show during the search: " << text.substr(0, 200);
+        PostMessageA(console, WM_COMMAND, stop_command, 0);
+        ok = ok && wait_text(console, [](const std::string& t) { return has(t, "abandoned"); }, text) &&
+             answers(frame);
+        EXPECT_TRUE(ok) << p.program << ": Stop of the search: " << text.substr(0, 200);
+        EXPECT_LT(text.find("started"), text.find("searching"));
+        EXPECT_LT(text.find("searching"), text.find("abandoned"));
     }
 
     // Stop of a flooding script, and of one whose finalizer writes without end
