@@ -3,6 +3,7 @@
 #include "app/app_resource.h"
 #include "app/buffer_capacity.h"
 #include "app/file_prompt.h"
+#include "bridge/console_output.h"
 #include "misc/charset.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
@@ -88,10 +89,12 @@ bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool re
         } else {
             ok = ReadRawFile(path, read_only, out);
         }
-        if (detect_output) {
-            // One write: on an unbuffered stream (the console's pipe) fprintf would
-            // send a character at a time, and other output could land inside the line.
-            const std::string line = std::string("detect ") + name + " format.\n";
+        const std::string line = std::string("detect ") + name + " format.\n";
+        if (detect_output == stdout) {
+            // Standard output is the console's pipe, which this (the UI) thread
+            // drains: queued, in one piece.
+            tarno::bridge::console_output::instance().post(line);
+        } else if (detect_output) {
             std::fwrite(line.data(), 1, line.size(), detect_output);
             std::fflush(detect_output);
         }

@@ -35,10 +35,10 @@ int bridge_thread::pump_proc(argument* arg)
     return 0;
 }
 
-size_t bridge_thread::move_output(unsigned char* buffer, size_t limit, bool within_room)
+size_t bridge_thread::move_output(unsigned char* buffer, size_t limit)
 {
     size_t moved = 0, n = 0;
-    while (moved < limit && (!within_room || a_->has_room()) && (n = b_->read(buffer, read_size)) > 0) {
+    while (moved < limit && (n = b_->read(buffer, read_size)) > 0) {
         for (size_t at = 0; at < n; at += chunk_size) {
             a_->write(buffer + at, std::min<size_t>(chunk_size, n - at));
             a_->flush();
@@ -55,7 +55,7 @@ void bridge_thread::run()
         while (!interruption_requested()) {
             // The output waiting, up to a bound per pass, so that a script printing
             // without end still leaves the pump to its input and its stop.
-            size_t moved = move_output(buffer.data(), output_per_pass, true);
+            size_t moved = move_output(buffer.data(), output_per_pass);
             // Output the window has not taken yet is announced again (a consumer
             // takes only what waited when it began, so that it never falls behind
             // for good while input waits).
@@ -77,7 +77,7 @@ void bridge_thread::run()
     }
     // Output already written when the stop came is still delivered (bounded, in
     // case another thread keeps writing).
-    move_output(buffer.data(), 1u << 20, false);
+    move_output(buffer.data(), 1u << 20);
     a_->close();
     b_->close();
 }

@@ -32,9 +32,12 @@ public:
 
 private:
     static int pump_proc(argument* arg);
-    // Moves the output waiting in b to a, each chunk flushed, until none waits,
-    // at least limit bytes moved or (within_room) a has no room; the count moved.
-    size_t move_output(unsigned char* buffer, size_t limit, bool within_room);
+    // Moves the output waiting in b to a, each chunk flushed, until none waits or
+    // at least limit bytes moved; the count moved. The pipe is always drained,
+    // whatever room a has: a thread that must never wait (the UI thread, which
+    // empties a) may write into it. Writers that could flood hold back by a's room
+    // before they write (console_output).
+    size_t move_output(unsigned char* buffer, size_t limit);
     operation_base* a_ = nullptr;
     operation_base* b_ = nullptr;
 };

@@ -18,9 +18,9 @@ public:
     // True while bytes written here still wait for their consumer to make room
     // (the pump then looks again soon instead of after a whole pass).
     virtual bool holds_written() { return false; }
-    // False while the consumer has not yet taken enough of what was written: the
-    // pump then leaves the rest where it is (a writer waits on its full pipe)
-    // instead of piling up output faster than it can be shown.
+    // False while the consumer has not yet taken enough of what was written:
+    // writers that could flood it wait (console_output) instead of piling up
+    // output faster than it can be shown.
     virtual bool has_room() { return true; }
 };
 

@@ -4,7 +4,6 @@
 #include "bridge/chunk_queue.h"
 #include "bridge/operation_base.h"
 
-#include <atomic>
 
 namespace tarno {
 namespace bridge {
@@ -17,11 +16,8 @@ public:
     // front for the next read.
     size_t read(void* buffer, size_t max) override;
     size_t write(const void* bytes, size_t length) override;
-    // Room while fewer than room_chunks output chunks wait for the window, or
-    // while the window waits for a run to end instead of taking output (a writer
-    // held back then could not reach its stop).
-    bool has_room() override { return take_all_ || output_.count() < room_chunks; }
-    void take_all(bool on) { take_all_ = on; }
+    // Room while fewer than room_chunks output chunks wait for the window.
+    bool has_room() override { return output_.count() < room_chunks; }
     enum { room_chunks = 64 };
 
     // --- window side
@@ -32,7 +28,6 @@ public:
 protected:
     chunk_queue output_;
     chunk_queue input_;
-    std::atomic<bool> take_all_{false};
 };
 
 } // namespace bridge

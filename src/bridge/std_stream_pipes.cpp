@@ -1,5 +1,7 @@
 #include "bridge/std_stream_pipes.h"
 
+#include "bridge/console_output.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <algorithm>
@@ -48,6 +50,8 @@ bool operation_read_from_stdout::open()
         CloseHandle(w);
         return false;
     }
+    // What the program queued for standard output before belongs to the former target.
+    console_output::instance().hand_over();
     fflush(stdout);
     fflush(stderr);
     saved_stdout_ = _dup(1);
@@ -133,6 +137,13 @@ const stream_lock_calls& stream_lock()
     static const stream_lock_calls calls;
     return calls;
 }
+
+} // namespace
+
+void lock_stream(FILE* stream) { stream_lock().lock(stream); }
+void unlock_stream(FILE* stream) { stream_lock().unlock(stream); }
+
+namespace {
 
 // Takes the bytes standard input's stream holds and its reader has not used yet
 // (read ahead from the pipe, or put back), and empties its buffer. The caller

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 namespace tarno {
@@ -98,6 +99,11 @@ private:
     std::string waiting_;  // taken by write, not in the pipe yet
     bool cr_held_ = false; // a write ended with CR: an LF next makes it one line end
 };
+
+// The lock the C runtime's own stream functions take on stream: held, no read or
+// replacing of standard input happens meanwhile.
+void lock_stream(FILE* stream);
+void unlock_stream(FILE* stream);
 
 class operation_stdio : public operation_base {
 public:

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "bridge/console_output.h"
+
 #include "misc/calc.h"
 #include "misc/string_util.h"
 
@@ -18,7 +20,7 @@ void print(const std::string& text)
     if (g_host)
         g_host->print(text);
     else
-        std::fputs(text.c_str(), stdout);
+        bridge::console_output::instance().post(text);
 }
 
 std::string format(const char* fmt, long long a)
@@ -199,7 +201,7 @@ int cmd_select(const std::vector<std::string>& args)
 
 } // namespace
 
-void console_host::print(const std::string& text) { std::fputs(text.c_str(), stdout); }
+void console_host::print(const std::string& text) { bridge::console_output::instance().post(text); }
 
 void set_console_host(console_host* host) { g_host = host; }
 console_host* current_console_host() { return g_host; }

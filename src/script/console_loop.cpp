@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bridge/console_output.h"
 #include "script/console_line.h"
 
 namespace tarno {
@@ -19,7 +20,7 @@ void print(const std::string& text)
     if (console_host* host = current_console_host())
         host->print(text);
     else
-        std::fputs(text.c_str(), stdout);
+        bridge::console_output::instance().post(text);
 }
 
 bool busy()

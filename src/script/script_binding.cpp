@@ -1,4 +1,5 @@
 #include "script/script_binding.h"
+#include "script/script_run.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,12 +28,10 @@ int64_t to_int64(lua_Number n)
     return static_cast<int64_t>(n);
 }
 
-// Standard output is unbuffered while a console owns it, and printf there goes
-// out a character at a time, one pipe write each: text goes out in one write.
-void write_out(const std::string& text)
+// Into the run's output, in order with what it printed.
+void write_out(lua_State* L, const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    script_write(L, text.data(), text.size());
 }
 
 } // namespace
@@ -87,7 +86,7 @@ void script_error(lua_State* L, const char* message)
     lua_Debug ar;
     // Only a Lua caller has a position (pcall calling the function directly is C).
     if (lua_getstack(L, 1, &ar) && lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
-        write_out(std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ");
+        write_out(L, std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ": ");
     lua_settop(L, 0);
     lua_pushstring(L, message);
     lua_error(L);
@@ -104,7 +103,7 @@ std::string script_error_text(lua_State* L, int index)
 
 void script_print_error(lua_State* L)
 {
-    write_out(script_error_text(L, -1) + "\n");
+    write_out(L, script_error_text(L, -1) + "\n");
 }
 
 bool script_push_table(lua_State* L, lua_Integer first_key, size_t count, script_item_pusher pusher, void* user)

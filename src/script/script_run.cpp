@@ -1,14 +1,15 @@
 #include "script/script_run.h"
 
+#include "bridge/console_output.h"
+#include "bridge/std_stream_pipes.h"
 #include "misc/string_util.h"
 #include "script/script_binding.h"
 #include "thread/easy_thread.h"
 
+#include <lua/lauxlib.h>
 #include <lua/lualib.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,33 +30,14 @@ std::atomic<thread::easy_thread*> g_running{nullptr};
 // next effect, and within a fraction of a microsecond in a loop without calls.
 const int hook_count = 100;
 
-// What a run on a worker prints. Each write to standard output is a pipe write
-// into the console, slow enough to dominate a script that prints line by line, so
-// print collects its text here and it is written in one piece: at the size the
-// console's pump takes per pass, once it has waited a while, before the script
-// calls any function that may wait or write by other means (io, devices, dialogs,
-// the program's libraries), and at the run's end. Output keeps its order because
-// everything else the script writes passes through such a call first.
-struct print_buffer {
-    typedef std::chrono::steady_clock clock;
-    enum { size_bound = 4096, wait_ms = 20, count_events_per_look = 1024 / hook_count };
-
-    std::string text;
-    clock::time_point first;               // when the oldest waiting byte came
-    unsigned count_events = 0;             // count events since the last look at the clock
-    std::vector<lua_CFunction> quiet;      // sorted: functions that neither wait nor write
-
-    void flush()
-    {
-        if (text.empty())
-            return;
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        text.clear();
-    }
-    bool waited_long() const { return clock::now() - first >= std::chrono::milliseconds(wait_ms); }
-    bool is_quiet(lua_CFunction f) const { return std::binary_search(quiet.begin(), quiet.end(), f); }
-};
+// What a run writes to standard output and error (print, io.write, the write
+// method of io.stdout and io.stderr, its error messages) goes, in the order the
+// script made it, into the console's output queue through the run's source,
+// hook on or off (finalizers, the state's close, collections inside library
+// calls): the queue's own thread writes it out within a few milliseconds, even
+// while the script computes inside one long library call, and text queued before
+// a stop or an abandon is never lost. An abandoned run's source is closed, so
+// nothing it writes after that reaches the console.
 
 // What the hook of one run reads. The allocator's user value of the run's state
 // points here, and the run that installed its hook last is also held in a plain
@@ -63,15 +45,33 @@ struct print_buffer {
 struct run_state {
     lua_State* L = nullptr;
     thread::easy_thread* worker = nullptr;
-    print_buffer print; // filled only on a worker's run
+    bridge::output_source* output = nullptr;
+    std::string line; // the text of one write, sent in one piece
+
+    bool stopped() const { return worker && worker->stop_requested(); }
 };
+
+void run_write(run_state* run, const char* bytes, size_t length)
+{
+    bridge::console_output::instance().write(run ? run->output : nullptr, bytes, length);
+}
 
 std::atomic<run_state*> g_hooked{nullptr};
 
-// print as the standard library has it, into the run's buffer (its upvalue).
-int buffered_print(lua_State* L)
+// The run a state belongs to (none for a state script_run did not make).
+run_state* run_of_state(lua_State* L)
 {
-    print_buffer* buffer = static_cast<print_buffer*>(lua_touserdata(L, lua_upvalueindex(1)));
+    void* user = nullptr;
+    lua_getallocf(L, &user);
+    return static_cast<run_state*>(user);
+}
+
+// print as the standard library has it, one piece per call into the run's output.
+int queued_print(lua_State* L)
+{
+    run_state* run = static_cast<run_state*>(lua_touserdata(L, lua_upvalueindex(1)));
+    // Its own text: a __tostring may write as well.
+    std::string line;
     int n = lua_gettop(L);
     lua_getglobal(L, "tostring");
     for (int i = 1; i <= n; ++i) {
@@ -82,89 +82,181 @@ int buffered_print(lua_State* L)
         const char* s = lua_tolstring(L, -1, &length);
         if (!s)
             return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
-        if (buffer->text.empty())
-            buffer->first = print_buffer::clock::now();
         if (i > 1)
-            buffer->text += '\t';
-        buffer->text.append(s, length);
+            line += '\t';
+        line.append(s, length);
         lua_pop(L, 1);
     }
-    if (buffer->text.empty())
-        buffer->first = print_buffer::clock::now();
-    buffer->text += '\n';
-    if (buffer->text.size() >= print_buffer::size_bound || buffer->waited_long())
-        buffer->flush();
+    line += '\n';
+    run_write(run, line.data(), line.size());
     return 0;
 }
 
-void add_quiet(print_buffer& buffer, lua_State* L, int index)
+// The standard stream a file handle stands for, or none (a closed one: none).
+FILE* standard_stream(lua_State* L, int index)
 {
-    if (lua_CFunction f = lua_tocfunction(L, index))
-        buffer.quiet.push_back(f);
+    auto* p = static_cast<luaL_Stream*>(luaL_testudata(L, index, LUA_FILEHANDLE));
+    if (!p || !p->closef)
+        return nullptr;
+    return p->f == stdout || p->f == stderr || p->f == stdin ? p->f : nullptr;
 }
 
-void add_quiet_table(print_buffer& buffer, lua_State* L, const char* name)
+FILE* default_file(lua_State* L, const char* key)
 {
-    lua_getglobal(L, name);
-    if (lua_istable(L, -1)) {
-        lua_pushnil(L);
-        while (lua_next(L, -2)) {
-            add_quiet(buffer, L, -1);
-            lua_pop(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    FILE* f = standard_stream(L, -1);
+    lua_pop(L, 1);
+    return f;
+}
+
+// The values from arg on, written as io.write writes them, in one piece.
+void queue_values(lua_State* L, int arg)
+{
+    run_state* run = run_of_state(L);
+    std::string own, &text = run ? run->line : own;
+    text.clear();
+    for (int n = lua_gettop(L); arg <= n; ++arg) {
+        if (lua_type(L, arg) == LUA_TNUMBER) {
+            char number[LUAI_MAXNUMBER2STR];
+            int length = std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(L, arg));
+            text.append(number, length > 0 ? static_cast<size_t>(length) : 0);
+        } else {
+            size_t length = 0;
+            const char* s = luaL_checklstring(L, arg, &length);
+            text.append(s, length);
         }
     }
-    lua_pop(L, 1);
+    run_write(run, text.data(), text.size());
 }
 
-// Calls code and adds the C functions it returns (iterators made by the library).
-void add_quiet_results(print_buffer& buffer, lua_State* L, const char* code)
+bool is_output(FILE* f) { return f == stdout || f == stderr; }
+
+// Calls upvalue 1 with all the arguments.
+int call_original(lua_State* L)
 {
-    int top = lua_gettop(L);
-    if (luaL_loadstring(L, code) == LUA_OK && lua_pcall(L, 0, LUA_MULTRET, 0) == LUA_OK)
-        for (int i = top + 1; i <= lua_gettop(L); ++i)
-            add_quiet(buffer, L, i);
-    lua_settop(L, top);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
 }
 
-// Puts the buffered print in place and lists the functions before whose calls the
-// buffer need not be written: computing only, never waiting or writing.
-void install_buffered_print(print_buffer& buffer, lua_State* L)
+// io.write: to the default output; into the run's output when that is standard
+// output or error.
+int queued_io_write(lua_State* L)
 {
-    lua_pushlightuserdata(L, &buffer);
-    lua_pushcclosure(L, &buffered_print, 1);
+    if (!is_output(default_file(L, "_IO_output")))
+        return call_original(L);
+    queue_values(L, 1);
+    lua_getfield(L, LUA_REGISTRYINDEX, "_IO_output");
+    return 1;
+}
+
+// file:write: the same for io.stdout and io.stderr.
+int queued_file_write(lua_State* L)
+{
+    if (!is_output(standard_stream(L, 1)))
+        return call_original(L);
+    queue_values(L, 2);
+    lua_settop(L, 1);
+    return 1;
+}
+
+// Standard input belongs to a run until it is asked to stop: from then on its
+// input has ended (nil, as at the end of input; also in finalizers and other code
+// the hook does not reach), so input typed later goes to the console and the next
+// run. The check is made holding standard input's stream lock, which the console
+// holds while it replaces standard input: a read either ends with the old pipe or
+// sees the stop. No error is raised here: an abandoned run may go on calling
+// while the program ends, when an error could no longer be caught.
+int guarded_stdin_call(lua_State* L)
+{
+    run_state* run = run_of_state(L);
+    struct stream_hold {
+        stream_hold() { bridge::lock_stream(stdin); }
+        ~stream_hold() { bridge::unlock_stream(stdin); }
+    };
+    if (!(run && run->stopped())) {
+        stream_hold hold;
+        if (!run || !run->stopped())
+            return call_original(L);
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+// io.read and file:read: guarded when they read standard input.
+int guarded_io_read(lua_State* L)
+{
+    if (default_file(L, "_IO_input") != stdin)
+        return call_original(L);
+    return guarded_stdin_call(L);
+}
+
+int guarded_file_read(lua_State* L)
+{
+    if (standard_stream(L, 1) != stdin)
+        return call_original(L);
+    return guarded_stdin_call(L);
+}
+
+// io.lines and file:lines: the iterator over standard input is guarded.
+int guard_iterator(lua_State* L, bool over_stdin)
+{
+    int n = call_original(L);
+    if (over_stdin && n >= 1 && lua_isfunction(L, 1)) {
+        lua_pushvalue(L, 1);
+        lua_pushcclosure(L, &guarded_stdin_call, 1);
+        lua_replace(L, 1);
+    }
+    return n;
+}
+
+int guarded_io_lines(lua_State* L)
+{
+    return guard_iterator(L, lua_isnone(L, 1) && default_file(L, "_IO_input") == stdin);
+}
+
+int guarded_file_lines(lua_State* L)
+{
+    return guard_iterator(L, standard_stream(L, 1) == stdin);
+}
+
+// Replaces table[name] (the table on top of the stack) with f over the original.
+void wrap_field(lua_State* L, const char* name, lua_CFunction f)
+{
+    lua_getfield(L, -1, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushcclosure(L, f, 1);
+    lua_setfield(L, -2, name);
+}
+
+// Puts the run's print and the standard streams' guards in place.
+void install_standard_streams(run_state& run, lua_State* L)
+{
+    lua_pushlightuserdata(L, &run);
+    lua_pushcclosure(L, &queued_print, 1);
     lua_setglobal(L, "print");
-    const char* base[] = {"print", "tostring", "tonumber", "type", "pairs", "ipairs", "next", "select",
-                          "rawget", "rawset", "rawequal", "rawlen", "getmetatable", "setmetatable",
-                          "assert", "error", "pcall", "xpcall", "unpack"};
-    for (const char* name : base) {
-        lua_getglobal(L, name);
-        add_quiet(buffer, L, -1);
+    lua_getglobal(L, "io");
+    if (lua_istable(L, -1)) {
+        wrap_field(L, "write", &queued_io_write);
+        wrap_field(L, "read", &guarded_io_read);
+        wrap_field(L, "lines", &guarded_io_lines);
+    }
+    lua_pop(L, 1);
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "__index");
+        if (lua_istable(L, -1)) {
+            wrap_field(L, "write", &queued_file_write);
+            wrap_field(L, "read", &guarded_file_read);
+            wrap_field(L, "lines", &guarded_file_lines);
+        }
         lua_pop(L, 1);
     }
-    for (const char* name : {"string", "table", "math", "bit32"})
-        add_quiet_table(buffer, L, name);
-    add_quiet_results(buffer, L, "return os.clock, os.time, os.date, os.difftime");
-    add_quiet_results(buffer, L, "return ipairs({})");
-    add_quiet_results(buffer, L, "return string.gmatch('', '')");
-    std::sort(buffer.quiet.begin(), buffer.quiet.end());
-}
-
-// While print's text waits: written before a call of anything but a quiet
-// function, and after a while of computing.
-void print_buffer_hook(lua_State* L, lua_Debug* ar, print_buffer& buffer)
-{
-    if (ar->event == LUA_HOOKCALL) {
-        if (!lua_getinfo(L, "f", ar))
-            return buffer.flush();
-        lua_CFunction f = lua_tocfunction(L, -1);
-        lua_pop(L, 1);
-        if (f && !buffer.is_quiet(f))
-            buffer.flush();
-    } else if (ar->event == LUA_HOOKCOUNT && ++buffer.count_events >= print_buffer::count_events_per_look) {
-        buffer.count_events = 0;
-        if (buffer.waited_long())
-            buffer.flush();
-    }
+    lua_pop(L, 1);
 }
 
 // The run a hooked state belongs to: the plain pointer of the latest run, or for
@@ -175,9 +267,7 @@ inline run_state* run_of(lua_State* L)
     run_state* run = g_hooked.load(std::memory_order_relaxed);
     if (run && run->L == L)
         return run;
-    void* user = nullptr;
-    lua_getallocf(L, &user);
-    return static_cast<run_state*>(user);
+    return run_of_state(L);
 }
 
 // "interrupted!" with the position of the innermost Lua function that runs (a C
@@ -197,18 +287,13 @@ int raise_interrupted(lua_State* L)
 }
 
 // Runs at every call and return and every hook_count instructions: a pointer
-// compare and one atomic read unless a stop was asked or printed text waits. The
+// compare and one atomic read unless a stop was asked. The
 // hook stays installed after it fired, so a script that catches the error is
 // stopped again at once.
-void script_interrupt_hook(lua_State* L, lua_Debug* hook_ar)
+void script_interrupt_hook(lua_State* L, lua_Debug*)
 {
-    run_state* run = run_of(L);
-    if (!run->worker->stop_requested()) {
-        if (!run->print.text.empty())
-            print_buffer_hook(L, hook_ar, run->print);
+    if (!run_of(L)->worker->stop_requested())
         return;
-    }
-    run->print.flush();
     raise_interrupted(L);
 }
 
@@ -316,8 +401,8 @@ int run_protected(lua_State* L)
     replace_os_exit(L);
     wrap_xpcall(L);
     build_arg_table(L, *request);
+    install_standard_streams(*run, L);
     if (run->worker) {
-        install_buffered_print(run->print, L);
         g_hooked = run;
         lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, hook_count);
     }
@@ -325,14 +410,12 @@ int run_protected(lua_State* L)
     if (loaded < 0)
         return 0;
     if (loaded != LUA_OK) {
-        run->print.flush();
         script_print_error(L);
         return 0;
     }
     int status = lua_pcall(L, 0, 0, 0);
     // The hook would stop this function itself on its way out.
     lua_sethook(L, nullptr, 0, 0);
-    run->print.flush();
     if (status != LUA_OK && !is_exit(L))
         script_print_error(L);
     return 0;
@@ -351,32 +434,37 @@ bool script_stop_requested()
     return worker && worker->stop_requested();
 }
 
-void script_run(const script_request& request, thread::easy_thread* worker)
+void script_write(lua_State* L, const char* bytes, size_t length)
+{
+    run_write(run_of_state(L), bytes, length);
+}
+
+void script_run(const script_request& request, thread::easy_thread* worker, bridge::output_source* output)
 {
     g_running = worker;
     lua_State* L = luaL_newstate();
     if (!L) {
-        printf("not enough memory\n");
+        bridge::console_output::instance().write(output, "not enough memory\n", 18);
         g_running = nullptr;
         return;
     }
     run_state run;
     run.L = L;
     run.worker = worker;
+    run.output = output;
     // The standard allocator ignores its user value: the run's hook finds the run there.
     void* unused = nullptr;
     lua_setallocf(L, lua_getallocf(L, &unused), &run);
     lua_pushcfunction(L, &run_protected);
     lua_pushlightuserdata(L, const_cast<script_request*>(&request));
     lua_pushlightuserdata(L, &run);
-    if (lua_pcall(L, 2, 0, 0) != LUA_OK) {
-        run.print.flush();
+    if (lua_pcall(L, 2, 0, 0) != LUA_OK)
         script_print_error(L);
-    }
     // No stop may fire while finalizers run at close; what they print goes out too.
     lua_sethook(L, nullptr, 0, 0);
     lua_close(L);
-    run.print.flush();
+    // All the run wrote is on its way before its end is told.
+    bridge::console_output::instance().flush(output);
     run_state* self = &run;
     g_hooked.compare_exchange_strong(self, nullptr);
     // A run given up long ago leaves the pointer of the run started since alone.

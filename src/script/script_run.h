@@ -2,17 +2,30 @@
 #pragma once
 #include "script/script_request.h"
 
+#include <cstddef>
+
+struct lua_State;
+
 namespace tarno {
 namespace thread {
 class easy_thread;
+}
+namespace bridge {
+class output_source;
 }
 namespace script {
 
 // Registers the request's modules (a later module of the same name adds to the
 // earlier table), opens the standard libraries, builds "arg", installs the stop
 // hook when a worker is given, then loads and runs the file or the code text.
-// Every failure is printed to standard output; nothing is returned.
-void script_run(const script_request& request, thread::easy_thread* worker);
+// Every failure is printed to standard output; nothing is returned. What the run
+// writes to standard output and error goes through output (bridge::console_output:
+// in order, shown while the run computes, dropped once output is closed); all of
+// it is written out before script_run returns.
+void script_run(const script_request& request, thread::easy_thread* worker,
+                bridge::output_source* output = nullptr);
+// Text for standard output from the run of state L, in order with its prints.
+void script_write(lua_State* L, const char* bytes, size_t length);
 
 // The worker of the script now running, or none (one run at a time).
 thread::easy_thread* running_script();

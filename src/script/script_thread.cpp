@@ -31,6 +31,7 @@ unsigned script_thread::start(const script_request& request, HWND window, functi
     if (++g_last_run_id == 0)
         ++g_last_run_id;
     run_id_ = g_last_run_id;
+    output_.restart();
     easy_thread::start(fn ? fn : &script_thread::script_thread_proc, nullptr);
     return run_id_;
 }
@@ -39,7 +40,7 @@ int script_thread::script_thread_proc(argument* arg)
 {
     auto* self = static_cast<script_thread*>(arg->owner);
     self->thread_id_ = GetCurrentThreadId();
-    script_run(self->request_, self);
+    script_run(self->request_, self, &self->output_);
     if (self->window_)
         PostMessageA(self->window_, WM_SCRIPT_END, self->run_id_, 0);
     return 0;

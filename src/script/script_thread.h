@@ -1,6 +1,7 @@
 // The script worker of a window: runs a copy of a request on its own thread and
 // posts WM_SCRIPT_END (wParam: the run's id) to the window when the run ends.
 #pragma once
+#include "bridge/console_output.h"
 #include "script/script_request.h"
 #include "thread/easy_thread.h"
 
@@ -51,6 +52,8 @@ public:
     const script_request& request() const { return request_; }
     HWND window() const { return window_; }
     DWORD thread_id() const { return thread_id_; }
+    // What this worker's runs write; closed when a run is abandoned.
+    bridge::output_source& output() { return output_; }
 
     static int script_thread_proc(argument* arg);
 
@@ -59,6 +62,7 @@ private:
     HWND window_ = nullptr;
     unsigned run_id_ = 0;
     volatile DWORD thread_id_ = 0;
+    bridge::output_source output_;
 };
 
 } // namespace script

@@ -17,6 +17,7 @@ public:
     void init();
     void enter() { EnterCriticalSection(&cs_); }
     void leave() { LeaveCriticalSection(&cs_); }
+    bool try_enter() { return TryEnterCriticalSection(&cs_) != FALSE; }
     void del();
 
     // Holds the section for one scope.

@@ -21,6 +21,7 @@ namespace {
 // tells whether the test lets them go on (and notes that a script asked).
 std::atomic<bool> g_released{false};
 std::atomic<bool> g_asked{false};
+std::atomic<bool> g_finished{false};
 
 int held_released(lua_State* L)
 {
@@ -30,7 +31,22 @@ int held_released(lua_State* L)
     return 1;
 }
 
-const luaL_Reg held_functions[] = {{"released", held_released}, {nullptr, nullptr}};
+std::atomic<unsigned> g_count{0};
+
+int held_count(lua_State*)
+{
+    ++g_count;
+    return 0;
+}
+
+int held_finished(lua_State*)
+{
+    g_finished = true;
+    return 0;
+}
+
+const luaL_Reg held_functions[] = {{"released", held_released}, {"finished", held_finished},
+                                   {"count", held_count}, {nullptr, nullptr}};
 
 class CommandPaneTest : public MainFrameTest {
 protected:
@@ -225,14 +241,26 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     g_released = false;
     g_asked = false;
     // The finalizer runs with hooks off, so no stop reaches its loop.
-    console().StartScript(held_request("setmetatable({}, {__gc = function() "
-                                       "while not held.released() do end end}) "
+    console().StartScript(held_request("setmetatable({}, {__gc = function() print('in the finalizer') "
+                                       "while not held.released() do end "
+                                       "print('zombie') io.write('zombie\\n') io.stderr:write('zombie\\n') "
+                                       "held.finished() end}) "
                                        "collectgarbage() while true do end"),
                           true);
     ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
+    // Printed text shows while the script is inside a call, hooks off.
+    EXPECT_TRUE(wait_for([&] { return shown(u"in the finalizer") == 1; }));
     frame->m_wndPaneLua.SendMessage(WM_COMMAND, ID_LUA_STOP);
     EXPECT_FALSE(console().ScriptRunning());
     EXPECT_TRUE(wait_for([&] { return shown(u"abandoned") == 1; }));
+    // Nothing printed before the abandon is lost, and it comes first.
+    auto row_of = [&](const std::u16string& text) {
+        for (int r = 0; r < console().Emulator().rows(); ++r)
+            if (console().Emulator().row_text(r).find(text) != std::u16string::npos) return r;
+        return -1;
+    };
+    EXPECT_GE(row_of(u"in the finalizer"), 0);
+    EXPECT_LT(row_of(u"in the finalizer"), row_of(u"abandoned"));
     // The run's end is told once, then the console prompts again.
     auto prompt_after_end = [&] {
         auto& term = console().Emulator();
@@ -252,19 +280,53 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     ASSERT_EQ(saved.size(), 0x400u);
     EXPECT_EQ(saved[0], '\x70');
 
-    // A new run; then the abandoned one goes on. It meets its own stop request
-    // at once, and its end leaves the new run's stop working.
+    // A new run; then the abandoned one goes on. What it writes after the
+    // "abandoned" line never shows (not in the new run's output either), and it
+    // meets its own stop request at once: its end leaves the new run's stop working.
     console().Clear();
     g_asked = false;
     console().StartScript(held_request("while true do held.released() end"), false);
     ASSERT_TRUE(wait_for([&] { return g_asked.load(); }));
+    g_finished = false;
     g_released = true;
-    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
-    Sleep(100);
+    EXPECT_TRUE(wait_for([&] { return g_finished.load(); }));
     console().StopScript();
     EXPECT_FALSE(console().ScriptRunning());
-    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 2; }));
+    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
+    EXPECT_EQ(shown(u"zombie"), 0);
     EXPECT_EQ(shown(u"abandoned"), 0); // the new run ended at its stop
+}
+
+// The loader reports the format it detected on the UI thread, which also drains
+// the console: a drop while a script floods the console loads and returns.
+TEST_F(CommandPaneTest, ADropWhileAScriptFloodsTheConsoleLoadsAndReturns)
+{
+    answers = {dovra::answer_no, dovra::answer_no, dovra::answer_no, dovra::answer_no};
+    open({"-ini", ini});
+    const std::string image = dir.file("image.mot");
+    testing_support::write_file(image, "S107000041424344EE\r\nS9030000FC\r\n");
+    console().StartScript(held_request("while true do print(string.rep('y', 200)) held.count() end"), true);
+    ASSERT_TRUE(wait_for([&] { return shown(u"yyyy") > 0; }));
+    // Without this thread taking output the script is soon held back: its count
+    // stays.
+    unsigned last = g_count;
+    for (DWORD start = GetTickCount(), still = GetTickCount(); GetTickCount() - start < 10000;) {
+        Sleep(20);
+        if (g_count != last) {
+            last = g_count;
+            still = GetTickCount();
+        } else if (GetTickCount() - still >= 200) {
+            break;
+        }
+    }
+    view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({image})));
+    EXPECT_EQ(view().File().path, image);
+    const tarno::xdata::XDtBase& d = *view().m_data;
+    ASSERT_GE(d.GetSize(), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.GetData()), 4), "ABCD");
+    console().StopScript();
+    EXPECT_FALSE(console().ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return shown(u"script end.") == 1; }));
 }
 
 TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)

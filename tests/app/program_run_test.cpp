@@ -1,6 +1,7 @@
 // The real program, started as a user starts it, closed through its window.
 #include "app/settings_keys.h"
 
+#include "console_program.h"
 #include "program_window.h"
 #include "test_support.h"
 
@@ -354,4 +355,12 @@ TEST(ProgramRun, MarkedSavesKeepEveryEdit)
 TEST(ProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
 {
     testing_support::expect_close_waits_for_load_questions("dovra2.exe");
+}
+
+// Scripts that flood the console, stopped runs whose finalizers write or read
+// without end: the editor keeps answering and the console stays the user's.
+TEST(ProgramRun, TheConsoleOutlivesItsScripts)
+{
+    const UINT slots[] = {32806, 32807, 32808, 32809, 32812, 32813, 32814, 32815};
+    testing_support::expect_console_outlives_its_scripts({"dovra2.exe", "", 32774, slots});
 }

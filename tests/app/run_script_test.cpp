@@ -69,3 +69,29 @@ TEST(RunScript, AStopEndsWaitsOnLinksAndCommands)
         EXPECT_LT(GetTickCount() - began, 10000u) << c.name;
     }
 }
+
+// print, io.write and io.stderr keep the order the script made them in, also in
+// finalizers (run with hooks off), in a collection inside a library call and at
+// the state's close.
+TEST(RunScript, OutputKeepsTheScriptsOrderInFinalizers)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    struct {
+        const char* code;
+        const char* out;
+    } cases[] = {
+        {"setmetatable({}, {__gc=function() print('a') io.write('b\\n') end}) collectgarbage() print('c')",
+         "a\nb\nc\n"},
+        {"setmetatable({}, {__gc=function() print('a') io.stderr:write('b\\n') end}) collectgarbage() print('c')",
+         "a\nb\nc\n"},
+        {"print('a') setmetatable({}, {__gc=function() io.stdout:write('c\\n') print('d') end}) io.write('b\\n')",
+         "a\nb\nc\nd\n"},
+        // A collection inside a library call: the finalizer's line comes where it ran.
+        {"print('a') setmetatable({}, {__gc=function() io.write('b\\n') end}) "
+         "for i = 1, 200 do local s = string.rep('x', 100000) end print('c')",
+         "a\nb\nc\n"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(c.out, run_script(dir, "-noauto \"" + dir.file("d.bin") + "\" -e \"" + c.code + "\"")) << c.code;
+}

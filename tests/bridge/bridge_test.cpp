@@ -1,4 +1,5 @@
 #include "bridge/bridge_thread.h"
+#include "bridge/console_output.h"
 #include "bridge/operation_strage.h"
 #include "bridge/std_stream_pipes.h"
 #include "mfc/term_wnd/operation_strage_ex.h"
@@ -11,6 +12,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include "test_support.h"
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -143,49 +145,70 @@ TEST(Bridge, OutputOfAnyThreadArrivesInOrderInChunksToldOnce)
     DestroyWindow(window);
 }
 
-TEST(Bridge, OutputWaitsInItsPipeWhileTheWindowHasNotTakenWhatCameBefore)
+TEST(Bridge, ScriptOutputWaitsWhileTheWindowHasNotTakenWhatCameBeforeButDirectWritesNever)
 {
-    // A script printing faster than the window shows: what the window has not
-    // taken stays bounded, and once it takes again every byte comes, in order.
+    // A script printing faster than the window shows is held back: what the window
+    // has not taken stays bounded, and once it takes again every byte comes, in
+    // order. A direct write into standard output meanwhile (the window's own
+    // thread, which drains the window side, writing a line) returns at once and
+    // keeps its place after the text it followed.
     operation_strage window_side;
     operation_stdio stdio;
     bridge_thread pump;
     ASSERT_TRUE(pump.start(&window_side, &stdio));
+    console_output& queue = console_output::instance();
+    queue.attach(&window_side);
     std::string expected;
     for (int i = 0; expected.size() < (4u << 20); ++i)
         expected += "output line " + std::to_string(i) + "\n";
     std::atomic<bool> written{false};
+    output_source source;
     struct job {
         const std::string* text;
         std::atomic<bool>* written;
-    } j = {&expected, &written};
+        output_source* source;
+    } j = {&expected, &written, &source};
     easy_thread writer(
         [](easy_thread::argument* a) {
             auto* j = static_cast<job*>(a->user);
-            fwrite(j->text->data(), 1, j->text->size(), stdout);
-            fflush(stdout);
+            for (size_t at = 0; at < j->text->size(); at += 1000)
+                console_output::instance().write(j->source, j->text->data() + at,
+                                                 std::min<size_t>(1000, j->text->size() - at));
             *j->written = true;
             return 0;
         },
         &j);
-    Sleep(1000);
+    DWORD start = GetTickCount();
+    while (window_side.output_count() < operation_strage::room_chunks && GetTickCount() - start < 20000)
+        Sleep(1);
+    Sleep(500);
     // Looked at now, checked once all came: a failure's report goes to standard
-    // output, which is full until then.
+    // output, which is held back until then.
     const size_t waiting = window_side.output_count();
     const bool written_early = written.load();
+    const std::string direct(200000, 'd');
+    fwrite(direct.data(), 1, direct.size(), stdout);
+    fflush(stdout);
+    const bool direct_returned = true;
     std::string got;
     chunk_queue::chunk c;
-    DWORD start = GetTickCount();
-    while (got.size() < expected.size() && GetTickCount() - start < 60000) {
+    start = GetTickCount();
+    while (got.size() < expected.size() + direct.size() && GetTickCount() - start < 60000) {
         while (window_side.pop_output(c))
             got.append(c.begin(), c.end());
         Sleep(1);
     }
     writer.join();
+    queue.detach(&window_side);
     pump.stop();
-    // At most the room and one read's chunks more, while the writer still waited.
-    EXPECT_LE(waiting, size_t(operation_strage::room_chunks + 16));
+    // The room, what the held-back writer had queued and one read's chunks more.
+    EXPECT_LE(waiting, size_t(operation_strage::room_chunks + 2 * console_output::hold_bound / 4096 + 16));
     EXPECT_FALSE(written_early);
+    EXPECT_TRUE(direct_returned);
+    const size_t at = got.find('d');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(direct, got.substr(at, direct.size()));
+    got.erase(at, direct.size());
     EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size() << " bytes";
 }
 

@@ -1,6 +1,7 @@
 // The real dovra.exe, started as a user starts it, closed through its window.
 #include "app/settings_keys.h"
 
+#include "console_program.h"
 #include "program_window.h"
 #include "test_support.h"
 
@@ -328,4 +329,13 @@ TEST(DovraProgramRun, MarkedSavesKeepEveryEdit)
 TEST(DovraProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
 {
     testing_support::expect_close_waits_for_load_questions("dovra.exe");
+}
+
+// Scripts that flood the console, stopped runs whose finalizers write or read
+// without end: the editor keeps answering and the console stays the user's.
+TEST(DovraProgramRun, TheConsoleOutlivesItsScripts)
+{
+    // Pane mode 2: the Lua console is the second pane.
+    const UINT slots[] = {32828, 32829, 32830, 32831, 32832, 32833, 32834, 32835};
+    testing_support::expect_console_outlives_its_scripts({"dovra.exe", "ShowStruct=2\r\n", 0, slots});
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bridge/console_output.h"
 #include "classlib/cmd_ui.h"
 #include "mfc/lua_sub_control/dlg_lua_select.h"
 #include "mfc/lua_sub_control/wui_module.h"
@@ -39,21 +40,24 @@ void CLuaWnd::EndRun(bool closing)
     // the number) can no longer take or leave anything behind.
     m_worker->interrupt();
     m_stdio.end_input();
-    // This thread shows no output while it waits: the pump takes it all meanwhile,
-    // so that a script blocked writing into a full pipe still gets to its stop.
-    m_store.take_all(true);
+    // This thread shows no output while it waits: the run's writes wait for room
+    // no longer, so that a script held back by a full console still gets to its
+    // stop (what it writes meanwhile waits in the queue, up to a bound).
+    bridge::console_output::instance().stopping(&m_worker->output());
     const bool ended = m_worker->stop_serving_within(closing, stop_patience_ms);
-    m_store.take_all(false);
     if (!ended) {
         // Code that no stop reaches (a finalizer or message handler looping with
         // hooks off): the window never waits on it. Its links close, its end is
-        // never awaited, and the console works on.
+        // never awaited, what it writes from now on is dropped, and the console
+        // works on.
+        bridge::console_output::instance().close(&m_worker->output());
         script::script_thread::abandon(std::move(m_worker));
         m_worker.reset(new script::script_thread);
         script::comm_stop_all();
         m_run = 0;
-        // A Stop tells the run's end after this, as for any stopped run.
-        std::fputs("the script did not end after the stop: abandoned.\n", stdout);
+        // A Stop tells the run's end after this, as for any stopped run. After all
+        // the run wrote before (queued, never through the pipe this thread drains).
+        bridge::console_output::instance().post("the script did not end after the stop: abandoned.\n");
     }
     m_stdio.reopen();
 }
@@ -105,8 +109,9 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
 
 void CLuaWnd::PrintEnd()
 {
-    // One write, so that nothing another thread prints lands inside it.
-    if (m_print_end) std::fputs("script end.\n", stdout);
+    // Queued after all the run wrote, in one piece; this thread never writes into
+    // the console's pipe, which only it drains.
+    if (m_print_end) bridge::console_output::instance().post("script end.\n");
 }
 
 void CLuaWnd::Stop()
@@ -234,7 +239,7 @@ void CLuaWndEx::OnUpdateStop(CCmdUI* ui) { ui->Enable(ScriptRunning()); }
 
 // ---- Console thread side ----
 
-void CLuaWndEx::print(const std::string& text) { std::fputs(text.c_str(), stdout); }
+void CLuaWndEx::print(const std::string& text) { bridge::console_output::instance().post(text); }
 
 std::string CLuaWndEx::run_command(const std::string& command_line)
 {

@@ -11,6 +11,7 @@
 #include "classlib/resource.h"
 #include "misc/charset.h"
 #include "misc/win32_util.h"
+#include "bridge/console_output.h"
 #include "mfc/term_wnd/term_wnd_resource.h"
 #include "script/console_loop.h"
 
@@ -391,10 +392,17 @@ void CTermWnd::OnSelectAll()
 CCuiWnd::~CCuiWnd()
 {
     StopConsole();
+    bridge::console_output::instance().detach(&m_store);
     m_pump.stop();
 }
 
-bool CCuiWnd::StartStdioPump() { return StartPump(&m_stdio); }
+bool CCuiWnd::StartStdioPump()
+{
+    if (!StartPump(&m_stdio)) return false;
+    // The program's writes into the streams hold back by this window's room.
+    bridge::console_output::instance().attach(&m_store);
+    return true;
+}
 
 void CCuiWnd::StopConsole()
 {
@@ -415,6 +423,7 @@ void CCuiWnd::StartConsole(const script::console_command* table)
 void CCuiWnd::Stop()
 {
     StopConsole();
+    bridge::console_output::instance().detach(&m_store);
     CTermWnd::Stop();
 }
 
