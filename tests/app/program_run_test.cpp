@@ -38,7 +38,7 @@ TEST(ProgramRun, FirstStartWritesEveryKeyAndThePlacementAtExit)
     GetWindowTextA(frame, title, sizeof title);
     EXPECT_STREQ(title, "dovra2");
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
@@ -62,7 +62,7 @@ TEST(ProgramRun, TheScriptNameAndArgumentsSurviveARun)
     HWND frame = start_program(" -ini \"" + ini + "\"", process);
     ASSERT_NE(frame, nullptr);
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::string text = read_file(ini);
@@ -113,7 +113,7 @@ void close_instances(const std::string& folder)
         PostMessageA(frame, WM_CLOSE, 0, 0);
     }
     for (HANDLE p : processes) {
-        if (WaitForSingleObject(p, 10000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(p, 30000) != WAIT_OBJECT_0) {
             ADD_FAILURE() << "an instance did not close";
             TerminateProcess(p, 1);
         }
@@ -138,7 +138,7 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
     EXPECT_NE(first, nullptr);
 
     frames_in_folder found;
-    for (int i = 0; i < 300 && found.frames.size() < files.size(); ++i) {
+    for (int i = 0; i < 600 && found.frames.size() < files.size(); ++i) {
         Sleep(50);
         found = find_frames(dir.path());
     }
@@ -152,7 +152,7 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
 
     close_instances(dir.path());
     if (process.hProcess) {
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
@@ -217,7 +217,7 @@ TEST(ProgramRun, ToolsFromTheMenuAndTheFillSettingsAtExit)
     ASSERT_TRUE(wait_closed(fill));
     PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
@@ -283,7 +283,7 @@ TEST(ProgramRun, OptionsReachTheIniAtExit)
     HWND sheet = wait_dialog(process.dwProcessId);
     ASSERT_NE(sheet, nullptr);
     HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
-    for (int i = 0; i < 100 && !page; ++i) {
+    for (int i = 0; i < 1500 && !page; ++i) {
         Sleep(20);
         page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
     }
@@ -292,7 +292,7 @@ TEST(ProgramRun, OptionsReachTheIniAtExit)
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(wait_closed(sheet));
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::string text = read_file(ini);

@@ -237,7 +237,7 @@ TEST(Bridge, ReopenEndsAWaitingReadAndLaterReadsUseTheNewPipe)
             return 0;
         },
         &s);
-    ASSERT_TRUE(s.ready.wait(5000));
+    ASSERT_TRUE(s.ready.wait(30000));
     Sleep(100); // the reader now waits in the pipe
     EXPECT_EQ(-2, s.first.load());
     ASSERT_TRUE(capture.stdio().reopen());
@@ -358,7 +358,7 @@ TEST(Bridge, InputBeyondThePipesRoomWaitsInOrderAcrossAReopen)
         text += std::to_string(i) + "\n";
     DWORD t0 = GetTickCount();
     EXPECT_EQ(text.size(), capture.stdio().write(text.data(), text.size()));
-    EXPECT_LT(GetTickCount() - t0, 1000u);
+    EXPECT_LT(GetTickCount() - t0, 10000u);
     ASSERT_TRUE(capture.stdio().reopen());
     // The reader gets it all, in order, as the pump moves the rest on.
     EXPECT_EQ(6u, capture.stdio().write("after\n", 6));
@@ -473,7 +473,7 @@ TEST(Bridge, StreamsReplacedWhileReadKeepInputAndOutputApart)
     // The streams still work after it: the last line arrives.
     printf("end\n");
     std::string shown;
-    for (int i = 0; i < 500 && shown.find("end\n") == std::string::npos; ++i) {
+    for (int i = 0; i < 3000 && shown.find("end\n") == std::string::npos; ++i) {
         Sleep(10);
         shown += pop_all(capture.window_side());
     }

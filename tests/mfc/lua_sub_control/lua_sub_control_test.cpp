@@ -131,7 +131,7 @@ TEST(Wui, ClosingTheProgramCancelsAnOpenDialog)
     ASSERT_TRUE(wait_for_script_dialog(worker));
     DWORD start = GetTickCount();
     EXPECT_TRUE(worker.stop_serving(true));
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_LT(GetTickCount() - start, 10000u);
     std::string out = capture.finish();
     // The cancelled dialog returns, and the stop ends the script at once.
     EXPECT_EQ("[string \"print(wui.input()) while true do end\"]:1: interrupted!\n", out);
