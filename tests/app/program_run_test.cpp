@@ -327,7 +327,8 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
         testing_support::expect_view_follows(
             view,
             [&] {
-                EXPECT_TRUE(testing_support::wait_console_prompt(console));
+                EXPECT_TRUE(testing_support::wait_console_prompt(console))
+                    << testing_support::terminal_text(console);
                 testing_support::type_into(console, line);
             },
             line);

@@ -218,8 +218,8 @@ TEST(DovraProgramRun, AfterTheBarsMessageBoxTypingGoesOnInTheBarNotIntoTheData)
         EXPECT_TRUE(wait_for([&] { return GetForegroundWindow() == message; })) << r.line;
         press(VK_RETURN);
         EXPECT_TRUE(testing_support::wait_closed(message)) << r.line;
-        EXPECT_TRUE(wait_for([&] { return focus_of(frame) != nullptr; })) << r.line;
-        EXPECT_EQ(focus_of(frame), box) << r.line;
+        // The focus may pass another window while it comes back: where it settles counts.
+        EXPECT_TRUE(wait_for([&] { return focus_of(frame) == box; })) << r.line << ": focus on " << focus_of(frame);
         type("12");
         EXPECT_TRUE(wait_for([&] { return window_text(box) == r.box_after; }))
             << r.line << ": \"" << window_text(box) << "\"";

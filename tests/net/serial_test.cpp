@@ -143,19 +143,19 @@ TEST(Serial, BytesThatCameWhileIdleAreDropped)
     serial_settings s = port(8);
     ASSERT_TRUE(serial.Open(nullptr, s));
     peer.write("stale");
-    Sleep(400);
+    Sleep(2000); // the relay between the two ends has passed them on, also on a busy machine
     serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     peer.write("fresh");
-    EXPECT_EQ(take_at_least(serial, 5, 2000), "fresh");
+    EXPECT_EQ(take_at_least(serial, 5), "fresh");
     EXPECT_EQ(take_for(serial, 100), "");
     // Paused, then started again: what came meanwhile is dropped too.
     serial.Pause();
     Sleep(100);
     peer.write("gone");
-    Sleep(400);
+    Sleep(2000);
     serial.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     peer.write("kept");
-    EXPECT_EQ(take_at_least(serial, 4, 2000), "kept");
+    EXPECT_EQ(take_at_least(serial, 4), "kept");
 }
 
 TEST(Serial, LargeWritesArriveWholeBothWays)

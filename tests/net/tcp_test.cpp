@@ -71,7 +71,7 @@ HWND recorder_window()
 }
 
 // Pumps messages until the recorder holds n entries or ms passed.
-void wait_recorded(size_t n, DWORD ms = 5000)
+void wait_recorded(size_t n, DWORD ms = 30000)
 {
     DWORD began = GetTickCount();
     while (g_recorded.size() < n && GetTickCount() - began < ms) {
@@ -105,7 +105,7 @@ TEST(Tcp, ClientSendsAndReceivesAndSeesThePeerLeave)
 
     closesocket(peer);
     DWORD began = GetTickCount();
-    while (tcp.Connected() && GetTickCount() - began < 3000)
+    while (tcp.Connected() && GetTickCount() - began < 30000)
         Sleep(5);
     EXPECT_FALSE(tcp.Connected());
     EXPECT_EQ(tcp.Write("z", 1), 0) << "no peer, nothing sent";

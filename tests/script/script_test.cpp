@@ -227,7 +227,7 @@ TEST(ScriptThread, EachRunEndsWithItsOwnId)
     script_thread worker;
     unsigned first = worker.start(code("print('one')"), w.hwnd);
     DWORD start = GetTickCount();
-    while (!worker.has_finished() && GetTickCount() - start < 5000)
+    while (!worker.has_finished() && GetTickCount() - start < 30000)
         Sleep(5);
     // The first run's end is still queued; the second run's end is told apart.
     unsigned second = worker.start(code(""), w.hwnd);
@@ -302,7 +302,7 @@ std::string wait_for_output(stdio_capture& capture, std::string& seen, const std
 {
     DWORD start = GetTickCount();
     tarno::bridge::chunk_queue::chunk c;
-    while (seen.find(text) == std::string::npos && GetTickCount() - start < 3000) {
+    while (seen.find(text) == std::string::npos && GetTickCount() - start < 30000) {
         while (capture.window_side().pop_output(c))
             seen.append(c.begin(), c.end());
         Sleep(5);

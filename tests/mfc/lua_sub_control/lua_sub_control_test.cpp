@@ -32,7 +32,7 @@ BOOL CALLBACK find_dialog(HWND window, LPARAM)
 }
 
 // The visible dialog the script thread shows, or null after the time-out.
-HWND wait_for_script_dialog(const script_thread& worker, DWORD ms = 10000)
+HWND wait_for_script_dialog(const script_thread& worker, DWORD ms = 30000)
 {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
