@@ -125,6 +125,17 @@ int main(int argc, char** argv)
     request.code_text = code;
     request.argument = arguments;
 
+    // The frame's command console prints its first prompt from a thread of its own:
+    // waited for, so that the prompt goes to the console and not into the output.
+    {
+        auto& console = frame->m_wndPaneLua.Console();
+        const DWORD began = GetTickCount();
+        while (console.Emulator().row_text(0).rfind(u">", 0) != 0 && GetTickCount() - began < 30000) {
+            app.PumpWaitingMessages();
+            Sleep(10);
+        }
+    }
+
     std::string output;
     {
         testing_support::stdio_capture capture;
