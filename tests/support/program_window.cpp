@@ -113,15 +113,21 @@ bool wait_screen_change(HWND window, const std::vector<DWORD>& before)
 
 std::vector<DWORD> settled_pixels(HWND window)
 {
+    // A program on a busy machine can pause between the paints of one change for
+    // more than a moment: idle is the same pixels for a whole second.
     std::vector<DWORD> last = screen_pixels(window);
+    DWORD same_since = GetTickCount();
     wait_condition(
         [&] {
             std::vector<DWORD> now = screen_pixels(window);
-            const bool same = now == last;
-            last = std::move(now);
-            return same;
+            if (now != last) {
+                last = std::move(now);
+                same_since = GetTickCount();
+                return false;
+            }
+            return GetTickCount() - same_since >= 1000;
         },
-        wait_limit_ms, 300);
+        wait_limit_ms, 100);
     return last;
 }
 

@@ -81,8 +81,8 @@ HWND child_of_class(HWND frame, const char* class_name);
 std::vector<DWORD> screen_pixels(HWND window);
 // Waits up to wait_limit_ms until the window's screen pixels differ from `before`.
 bool wait_screen_change(HWND window, const std::vector<DWORD>& before);
-// Waits until the window shows the same pixels twice 300 ms apart (painted and
-// idle), up to wait_limit_ms, and answers them.
+// Waits until the window shows the same pixels for a second (painted and idle),
+// up to wait_limit_ms, and answers them.
 std::vector<DWORD> settled_pixels(HWND window);
 // Has the window (another process's too) paint its whole client afresh and
 // answers what it then shows.
