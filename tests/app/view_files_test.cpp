@@ -114,7 +114,7 @@ TEST_F(MainFrameTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
     };
     // The folder notice arrives a little later: offer the focus until it is asked.
     auto focus_until_asked = [&](size_t count) {
-        for (int i = 0; i < 600 && prompt->asked.size() < count; ++i) {
+        for (int i = 0; i < 40 && prompt->asked.size() < count; ++i) {
             Sleep(50);
             view().SendMessage(WM_SETFOCUS);
         }
