@@ -94,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (format_typed_value(0, shown, value, w))
             format_typed_value(1, shown, value, w);
         std::string typed(text.substr(0, 64));
-        // An edit asks whether the typed value fits before it is parsed.
-        if (typed_value_fits(typed, w))
+        // An edit asks whether the typed value is whole and fits before it is parsed.
+        if (typed_value_whole(typed, w) && typed_value_fits(typed, w))
             format_typed_value(1, typed, value, w);
         parse_type_string(nullptr, text.substr(0, 32).c_str(), text.c_str());
     }

@@ -9,7 +9,9 @@ if [ "${1:-}" = "--dovra" ]; then
   program=dovra
   shift
 fi
-configure_and_build --target "$program"
+# run_script.exe runs a Lua script against a file from the shell, without a window
+# (the README's and the manual's examples use it).
+configure_and_build --target "$program" run_script
 # Options pass as they are (-size takes a number); files and the -ini path become
 # Windows paths.
 files=()
@@ -25,6 +27,7 @@ done
 if [ -n "${DISPLAY:-}" ]; then
   exec wine "$build/bin/$program.exe" "${files[@]}"
 else
-  echo "run: no DISPLAY; starting on a virtual X display (xvfb-run)" >&2
+  echo "run: no DISPLAY: starting on a virtual X display (xvfb-run), where nobody sees the window;" >&2
+  echo "run: to use the editor, run this from an X session (a desktop, or ssh -X) with DISPLAY set" >&2
   exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build/bin/$program.exe" "${files[@]}"
 fi

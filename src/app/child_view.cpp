@@ -18,6 +18,7 @@
 #include "classlib/frame_ids.h"
 #include "classlib/resource.h"
 #include "classlib/win_app.h"
+#include "misc/win32_util.h"
 #include "registory/settings_store.h"
 
 #include <cstdio>
@@ -53,6 +54,7 @@ BEGIN_MESSAGE_MAP(CChildView, CDovraWnd)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_SAVE_SELECTION, OnSaveSelection)
     ON_COMMAND_RANGE(ID_CHAR_ASCII, ID_CHAR_GRADATION, OnCharMode)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
@@ -315,11 +317,38 @@ dovra::save_actions CChildView::SaveActions()
     dovra::save_actions actions;
     actions.ask_save_as = [this](std::string& path, int& kind) { return AskSaveAs(path, kind); };
     actions.save_by_kind = [this](const std::string& path, int kind) { return SaveByKind(path, kind); };
+    actions.still_modified = [this] { return IsModified(); };
     return actions;
 }
 
+namespace {
+
+// Marks the view as saving for the scope; false (and nothing marked) when a save
+// already runs further up the stack.
+class saving_scope {
+public:
+    explicit saving_scope(bool& saving) : saving_(saving), entered_(!saving) { saving_ = true; }
+    ~saving_scope()
+    {
+        if (entered_)
+            saving_ = false;
+    }
+    saving_scope(const saving_scope&) = delete;
+    saving_scope& operator=(const saving_scope&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    bool& saving_;
+    const bool entered_;
+};
+
+} // namespace
+
 bool CChildView::SaveModified()
 {
+    saving_scope scope(m_saving);
+    if (!scope.entered())
+        return false;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     return dovra::save_modified(editable, IsModified(), m_file, *m_prompt, SaveActions());
 }
@@ -406,14 +435,27 @@ bool CChildView::AskNewSize(int& index)
 
 void CChildView::OnFileSave()
 {
+    saving_scope scope(m_saving);
+    if (!scope.entered())
+        return;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     dovra::save_file(editable, m_file, *m_prompt, SaveActions());
 }
 
 void CChildView::OnFileSaveAs()
 {
+    saving_scope scope(m_saving);
+    if (!scope.entered())
+        return;
     bool editable = m_data == &m_memory && m_memory.IsEditable();
     dovra::save_file_as(editable, m_file, SaveActions());
+}
+
+void CChildView::OnSaveSelection()
+{
+    saving_scope scope(m_saving);
+    if (scope.entered())
+        SaveDataAs(true);
 }
 
 void CChildView::StartInstance(const std::string& arguments)
@@ -466,6 +508,10 @@ void CChildView::OnFileOpen()
     if (!AskOpen(path, kind, read_only))
         return;
     m_file.kind = kind >= dovra::file_kind_raw && kind <= dovra::file_kind_numeric_text ? kind : dovra::file_kind_raw;
+    // The buffer grows for the file before any reader runs, whatever its kind: an
+    // image's text is larger than its data, so it always fits what the file holds.
+    dovra::data_file_reader(m_memory, m_mapped, *m_prompt).GrowFor(tarno::misc::file_size(path.c_str()));
+    m_capacity = m_memory.GetCapacity();
     OpenDataFile(path.c_str(), false, read_only);
 }
 
@@ -484,7 +530,6 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
     if (ok)
         m_load_kind = !detect && requested == dovra::file_kind_numeric_text ? requested : loaded.kind;
     m_capacity = reader.GetCapacity();
-    m_jump_history.clear();
     if (ok) {
         AfterLoad(loaded, read_only, path);
     } else {
@@ -499,6 +544,8 @@ bool CChildView::OpenDataFile(const char* path, bool detect, bool read_only, int
         Invalidate();
         m_prompt->show_message(IDS_LOAD_FAILED);
     }
+    // Also the step to the first loaded range is no jump of the user's.
+    m_jump_history.clear();
     return ok;
 }
 
@@ -552,6 +599,10 @@ void CChildView::ShowLoadedRanges(const dovra::loaded_data& loaded)
             m_highlights.push_back(h);
         }
     }
+    // The user lands on the data rather than on the fill before it. With nothing
+    // beyond the cursor (one range from 0) the cursor stays, and nothing is said:
+    // the load did not fail.
+    StepToMark(true);
 }
 
 void CChildView::WatchFolder(const char* path)

@@ -64,7 +64,8 @@ public:
     // --- files
     // kind: the reader without detection (0: the kind of the file open now).
     bool OpenDataFile(const char* path, bool detect, bool read_only, int kind = 0);
-    // False only when the user cancels.
+    // False when the user cancels, and while a save already runs (a close, New,
+    // Open or drop arriving through its questions is refused).
     bool SaveModified();
     bool SaveByKind(const std::string& path, int kind);
     const dovra::view_file& File() const { return m_file; }
@@ -185,6 +186,8 @@ protected:
     void OnFileOpen();
     void OnFileSave();
     void OnFileSaveAs();
+    // The control's Save Selection, as a save: nothing runs over it while it asks.
+    void OnSaveSelection();
     void OnCharMode(UINT id);
     void OnAppAbout();
     void OnUpdateFileSave(CCmdUI* ui);
@@ -252,6 +255,9 @@ private:
     // The selection's part inside the data; false when none.
     bool SelectionInData(unsigned& first, unsigned& last) const;
     void MoveToMark(bool forward);
+    // The cursor to the nearest navigable range starting beyond it (before it when
+    // not forward), told to the frame as a jump; false when there is none.
+    bool StepToMark(bool forward);
     // Page, digits and visual offset of the reports, at first..last.
     dovra::report_place ReportPlace(unsigned first, unsigned last) const;
     // Plugins: load one DLL, free one that was not kept, run one data action.
@@ -267,6 +273,11 @@ private:
     // document (New, and every load) starts from a fresh window's values.
     dovra::rom_save_settings m_save_options;
     FILETIME m_write_time = {};
+    // Set while a save or the question to save changes runs. Its message boxes and
+    // dialogs run message loops: a close from outside (another program, the
+    // taskbar), a New, Open or drop arriving through them is refused, so none runs
+    // over the view in the middle of saving.
+    bool m_saving = false;
     HANDLE m_change = INVALID_HANDLE_VALUE;
     HWND m_peer = nullptr;
     bool m_following_peer = false; // inside WM_VIEW_SCROLL_TO: moves are not sent back

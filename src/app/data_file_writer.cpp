@@ -23,9 +23,9 @@ namespace {
 bool copy_whole_file(const std::string& source, const char* target)
 {
     std::string temp = std::string(target) + ".dovra-copy";
-    if (!CopyFileA(source.c_str(), temp.c_str(), FALSE))
-        return false;
-    if (!MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    // A copy that failed half-way (a full disk) is removed like one that was not moved.
+    if (!CopyFileA(source.c_str(), temp.c_str(), FALSE) ||
+        !MoveFileExA(temp.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DWORD reason = GetLastError();
         DeleteFileA(temp.c_str());
         SetLastError(reason);
@@ -59,6 +59,13 @@ bool write_image(const char* path, int kind, tarno::xdata::XDtBase& data, const 
     if (!ranges.empty() && prompt.ask_yes_no(IDS_ASK_SAVE_MARKED))
         chosen = &ranges;
     ranges_only = chosen != nullptr;
+    // Marks wholly past the data's end leave nothing to write: the save fails before
+    // any file is made, instead of writing an image without data.
+    std::vector<rom_range> written;
+    if (!tarno::misc::CRomData::ranges_to_write(chosen, data, settings.offset, written)) {
+        SetLastError(0); // the system gave no reason: the message says the save failed
+        return false;
+    }
     // Leaving out lines of the fill byte leaves out gaps of a whole image; inside a
     // marked range such a line is data (erased flash is not zeros) and is written.
     const bool every_byte = settings.write_fill || ranges_only;

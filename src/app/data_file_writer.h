@@ -28,8 +28,10 @@ struct rom_save_settings {
 
 // Writes data to path as `kind`. For images with marks (ranges in any order, each
 // from its smaller to its larger end) the user chooses with 59407 between the marked
-// ranges and the whole data; chosen ranges are written whole, every byte, while a
-// whole-data save leaves out lines of the fill byte unless write_fill is set. Empty
+// ranges and the whole data; chosen ranges are written whole, every byte, as far as
+// the data goes (marks holding no byte of it fail the save before any file is
+// made), while a whole-data save leaves out lines of the fill byte unless
+// write_fill is set. Empty
 // data saves as an empty raw file; a mapped file in windows is copied whole. Failure
 // shows 59395. Success on editable data marks its journal saved, unless only ranges
 // were written: edits outside them are in no file, so the data stays modified.

@@ -71,7 +71,8 @@ bool save_modified(bool editable, bool modified, view_file& file, file_prompt& p
                                        : actions.save_by_kind(file.path, file.kind);
         if (ok) {
             saved(editable, file, file.path, file.kind);
-            return true;
+            if (!actions.still_modified || !actions.still_modified())
+                return true;
         }
     }
 }

@@ -24,6 +24,9 @@ struct save_actions {
     std::function<bool(std::string& path, int& kind)> ask_save_as;
     // Writes the data (showing 59395 itself on failure).
     std::function<bool(const std::string& path, int kind)> save_by_kind;
+    // Whether edits are still in no file after a save (one that wrote only the marked
+    // ranges); unset when every save writes everything.
+    std::function<bool()> still_modified;
 };
 
 // Save (57603): refused (59395) on data that is not editable; a new buffer or a
@@ -35,7 +38,8 @@ bool save_file(bool editable, view_file& file, file_prompt& prompt, const save_a
 bool save_file_as(bool editable, view_file& file, const save_actions& actions);
 
 // The question before New, Open, a drop and closing: false only when the user
-// cancels. A failed or cancelled save asks again.
+// cancels. A failed or cancelled save asks again, and so does a save that left edits
+// in no file: the user then saves the whole data, discards or cancels.
 bool save_modified(bool editable, bool modified, view_file& file, file_prompt& prompt,
                    const save_actions& actions);
 

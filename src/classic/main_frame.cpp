@@ -463,6 +463,11 @@ void CMainFrame::OnAppExit()
 
 void CMainFrame::OnClose()
 {
+    // A close from outside (another program, the taskbar) while a dialog or message
+    // box of this window waits for its answer would end the view under it: the
+    // question is answered first, and the close then comes again from the user.
+    if (!IsWindowEnabled())
+        return;
     if (!m_wndView.SaveModified())
         return;
     // The normal rectangle, also of a minimised or maximised window.

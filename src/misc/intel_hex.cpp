@@ -141,7 +141,6 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     if (!ranges_to_write(ranges, data, address_offset, chosen))
         return false;
     const unsigned char* bytes = data.GetData();
-    const uint32_t size = data.GetSize();
 
     text_file_writer out(path);
     if (!out.is_open())
@@ -160,8 +159,6 @@ bool CIntelHex::Write(const char* path, const char*, const std::vector<rom_range
     uint32_t announced_high = 0; // its value
 
     for (const rom_range& r : chosen) {
-        if (r.first >= size || r.last >= size || r.first > r.last)
-            continue;
         uint32_t p = r.first;
         uint32_t address = address_offset + r.first;
         for (;;) {

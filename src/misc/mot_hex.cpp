@@ -155,7 +155,6 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     if (!ranges_to_write(ranges, data, address_offset, chosen))
         return false;
     const unsigned char* bytes = data.GetData();
-    const uint32_t size = data.GetSize();
 
     text_file_writer out(path);
     if (!out.is_open())
@@ -184,8 +183,6 @@ bool CMotHex::Write(const char* path, const char* title, const std::vector<rom_r
     const uint32_t per_line = static_cast<uint32_t>(bytes_per_line_);
     const uint32_t long_from = 0x1000000;
     for (const rom_range& r : chosen) {
-        if (r.first >= size || r.last >= size || r.first > r.last)
-            continue;
         uint32_t p = r.first;
         uint32_t address = address_offset + r.first;
         for (;;) {

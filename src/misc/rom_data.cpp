@@ -71,20 +71,23 @@ void CRomData::store_data(uint32_t first, uint32_t length)
 bool CRomData::ranges_to_write(const std::vector<rom_range>* ranges, const xdata::XDtBase& data,
                                uint32_t address_offset, std::vector<rom_range>& chosen)
 {
+    chosen.clear();
     const uint32_t size = data.GetSize();
     if (!data.GetData() || size == 0)
         return false;
-    if (ranges)
-        chosen = *ranges;
-    else
+    if (!ranges) {
         chosen.assign(1, rom_range{0, size - 1});
-    for (const rom_range& r : chosen) {
-        if (r.first >= size || r.last >= size || r.first > r.last)
-            continue;
+    } else {
+        // A mark may reach past the data (one put at the append position, merged with
+        // the loaded range before it): its bytes inside the data are written.
+        for (const rom_range& r : *ranges)
+            if (r.first <= r.last && r.first < size)
+                chosen.push_back({r.first, std::min(r.last, size - 1)});
+    }
+    for (const rom_range& r : chosen)
         if (r.last > UINT32_MAX - address_offset)
             return false;
-    }
-    return true;
+    return !chosen.empty();
 }
 
 uint32_t CRomData::put_line_run(text_file_writer& out, record_run_writer put, const record_shape& shape,

@@ -60,10 +60,10 @@ public:
 
     // --- files
     // Writes the whole used size (ranges null) or the given ranges. Each written
-    // address is the data position plus address_offset. Unless write_all is set,
-    // records whose bytes all equal fill_byte are left out. False (and no file) when
-    // there is nothing to write or an address would pass 0xFFFFFFFF; false when the
-    // file could not be written completely.
+    // address is the data position plus address_offset; ranges are cut to the used
+    // size. Unless write_all is set, records whose bytes all equal fill_byte are left
+    // out. False (and no file) when no range holds a byte of the data or an address
+    // would pass 0xFFFFFFFF; false when the file could not be written completely.
     virtual bool Write(const char* path, const char* title, const std::vector<rom_range>* ranges,
                        const xdata::XDtBase& data, uint32_t address_offset, bool write_all,
                        uint8_t fill_byte) = 0;
@@ -95,6 +95,14 @@ public:
     void SetStart(const rom_start& start) { start_ = start; }
     // Ranges filled by the last load, disjoint and ascending.
     const std::vector<rom_range>& GetRanges() const { return ranges_; }
+
+    // The ranges Write writes: the given ones cut to the used size (a range starting
+    // beyond it, or with first > last, gives nothing), or the whole data when none are
+    // given. False when nothing is left to write, or when a range would be written at
+    // an address (position + address_offset) past 0xFFFFFFFF: callers ask it before
+    // they make a file for Write.
+    static bool ranges_to_write(const std::vector<rom_range>* ranges, const xdata::XDtBase& data,
+                                uint32_t address_offset, std::vector<rom_range>& chosen);
 
 protected:
     // longest_line: characters of the longest record the format can hold.
@@ -150,11 +158,6 @@ protected:
     }
 
     // --- writing
-    // The ranges a writer writes: the given ones, or the whole data when none are
-    // given. False when there is no data, or when a range inside the used size would
-    // be written at an address (position + address_offset) past 0xFFFFFFFF.
-    static bool ranges_to_write(const std::vector<rom_range>* ranges, const xdata::XDtBase& data,
-                                uint32_t address_offset, std::vector<rom_range>& chosen);
     // Writes records for `lines` whole lines of bytes from address on (lines of the
     // fill byte left out unless write_all is set); returns the bytes they held.
     static uint32_t put_line_run(text_file_writer& out, record_run_writer put, const record_shape& shape,

@@ -7,6 +7,23 @@
 namespace tarno {
 namespace misc {
 
+namespace {
+
+// The text with the blanks around it cut off. A text of one character stays as it
+// is: in the character notation a blank is a value.
+std::string without_blanks(const std::string& text)
+{
+    if (text.size() <= 1)
+        return text;
+    const char blanks[] = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+} // namespace
+
 // --- construction
 
 struct_member::struct_member() : columns(column_count) {}
@@ -78,11 +95,17 @@ bool struct_member::reformat_from(const struct_member& other, bool use_other_val
     // Every built-in notation reads and writes at most eight bytes.
     unsigned char scratch[8] = {};
     std::string value = use_other_value ? other.columns[col_value] : columns[col_value];
-    // A typed value the member cannot hold is refused like any other bad value: the
-    // parse alone would keep its low bytes and show a value nobody typed.
-    if (use_other_value && row->converter == default_type_converter &&
-        !typed_value_fits(value, type_word_from_hex(columns[col_type_word])))
-        return false;
+    // A typed value that is not wholly one value of the member's notation, or one
+    // the member cannot hold, is refused like any other bad value: the parse alone
+    // would write what it read up to a stray character (the 0 of "0x10" in
+    // decimal), 0 for a float that is no number, or the low bytes of a wider
+    // value, and show a value nobody typed. Blanks around it change nothing.
+    if (use_other_value && row->converter == default_type_converter) {
+        const type_word word = type_word_from_hex(columns[col_type_word]);
+        value = without_blanks(value);
+        if (!typed_value_whole(value, word) || !typed_value_fits(value, word))
+            return false;
+    }
     if (!row->converter(1, value, scratch, columns[col_type_word]))
         return false;
     std::string text;

@@ -37,7 +37,8 @@ struct struct_member {
     // member's type word (from the other's value column when asked) and formatted
     // again with the other's. False when the columns do not match, the value
     // does not convert both ways, or (a value taken from the other, as an edit
-    // brings it) the member's type cannot hold it.
+    // brings it) it is not wholly one value of the member's notation or the
+    // member's type cannot hold it; blanks around such a value are cut off.
     bool reformat_from(const struct_member& other, bool use_other_value);
     // True when the type's row exists and allows one of the modifier flags.
     bool allows_format(std::uint32_t modifier_flag) const;

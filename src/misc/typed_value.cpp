@@ -306,6 +306,47 @@ bool floating_text_fits(const std::string& text, bool single)
     return !(errno == ERANGE && std::isinf(value));
 }
 
+// --- whole texts
+
+// Whether a strto* conversion of the text read a value and ended at its last
+// character. A blank first is not part of the value although the conversion
+// skips it; an embedded null ends the conversion early.
+bool converted_whole(const std::string& text, const char* end)
+{
+    return !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) && end == text.c_str() + text.size();
+}
+
+bool unsigned_text_whole(const std::string& text, int base)
+{
+    char* end = nullptr;
+    std::strtoull(text.c_str(), &end, base);
+    return converted_whole(text, end);
+}
+
+bool signed_text_whole(const std::string& text)
+{
+    char* end = nullptr;
+    std::strtoll(text.c_str(), &end, 10);
+    return converted_whole(text, end);
+}
+
+bool floating_text_whole(const std::string& text, bool single)
+{
+    char* end = nullptr;
+    if (single)
+        std::strtof(text.c_str(), &end);
+    else
+        std::strtod(text.c_str(), &end);
+    return converted_whole(text, end);
+}
+
+// Binary text as scan_binary reads it, holding at least one digit.
+bool binary_text_whole(const std::string& text)
+{
+    std::uint64_t ignored;
+    return text.find_first_of("01") != std::string::npos && scan_binary(text, ignored);
+}
+
 } // namespace
 
 bool typed_value_fits(const std::string& text, type_word word)
@@ -331,6 +372,22 @@ bool typed_value_fits(const std::string& text, type_word word)
     if (word & tw_binary)
         return !integer_size || binary_text_fits(text, bits);
     return true;
+}
+
+bool typed_value_whole(const std::string& text, type_word word)
+{
+    // The notations in the order the parse tries them.
+    if (word & tw_character)
+        return text.size() == 1 || unsigned_text_whole(text, 16);
+    if (word & (tw_hex | tw_octal | tw_unsigned_decimal))
+        return unsigned_text_whole(text, (word & tw_hex) ? 16 : (word & tw_octal) ? 8 : 10);
+    if (word & tw_signed_decimal)
+        return signed_text_whole(text);
+    if (word & (tw_float | tw_double | tw_long_double))
+        return floating_text_whole(text, (word & tw_float) != 0);
+    if (word & tw_binary)
+        return binary_text_whole(text);
+    return false;
 }
 
 bool format_typed_value(int direction, std::string& text, unsigned char* bytes, type_word word)

@@ -23,5 +23,14 @@ bool format_typed_value(int direction, std::string& text, unsigned char* bytes, 
 // parse refuses it.
 bool typed_value_fits(const std::string& text, type_word word);
 
+// Whether the whole text is one value of the word's notation as
+// format_typed_value reads it: the parse reads a value and stops at the text's
+// end. It may stop early ("0x10" in decimal gives the 0), and a float or double
+// parse stores 0 for text that holds no number at all; an edit that must not
+// write what nobody typed asks this first. Blanks before or after the value are
+// not part of it: an edit cuts them off first. In the character notation one
+// character (a blank too) is the character itself.
+bool typed_value_whole(const std::string& text, type_word word);
+
 } // namespace misc
 } // namespace tarno

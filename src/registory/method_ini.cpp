@@ -1,5 +1,6 @@
 #include "registory/method_ini.h"
 
+#include "registory/ini_file_lock.h"
 #include "registory/number_text.h"
 
 #include <windows.h>
@@ -18,6 +19,7 @@ const DWORD largest_buffer = 0x4000000;
 DWORD read_profile_string(const ini_location& where, const std::string& key, const std::string& fallback,
                           std::string& out)
 {
+    ini_file_lock lock(where.file_path);
     std::vector<char> buf(1024);
     for (;;) {
         DWORD n = GetPrivateProfileStringA(where.section.c_str(), key.c_str(), fallback.c_str(), buf.data(),
@@ -43,6 +45,7 @@ bool MethodIni::WriteString(const std::string& key, const char* text, const ini_
         return false;
     std::string line = text ? text : "";
     line = line.substr(0, line.find_first_of("\r\n"));
+    ini_file_lock lock(where.file_path);
     return WritePrivateProfileStringA(where.section.c_str(), key.c_str(), line.c_str(),
                                       where.file_path.c_str()) != FALSE;
 }
@@ -97,6 +100,7 @@ bool read_profile_section(const ini_location& where, std::string& entries)
         return false;
     // GetPrivateProfileSectionA answers size - 2 when the section did not fit; its
     // last entry is then cut and must not be taken for a value.
+    ini_file_lock lock(where.file_path);
     std::vector<char> buf(0x7FFF);
     for (;;) {
         DWORD n = GetPrivateProfileSectionA(where.section.c_str(), buf.data(), static_cast<DWORD>(buf.size()),

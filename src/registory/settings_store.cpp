@@ -1,5 +1,6 @@
 #include "registory/settings_store.h"
 
+#include "registory/ini_file_lock.h"
 #include "registory/method_ini.h"
 
 #include <cstring>
@@ -23,6 +24,9 @@ unsigned char fold(unsigned char c)
 void close_store(settings_store& s)
 {
     if (s.cache && !s.entries.empty() && s.write_back) {
+        // The whole save is one program's: another saving or reading the same file
+        // waits until every key is written.
+        ini_file_lock lock(s.location->file_path);
         for (auto& entry : s.entries)
             entry.second.Flush();
     }

@@ -417,6 +417,52 @@ TEST_F(DataFileTest, MarkedRangesAreWrittenWholeAndOnlyAWholeSaveMarksTheDataSav
     EXPECT_TRUE(prompt.shown.empty());
 }
 
+// A mark reaching past the data's end (one put at the append position, merged with
+// the loaded range before it) writes the bytes it holds; marks that hold none fail
+// the save with 59395 and leave the old file, and no temporary file, behind.
+TEST_F(DataFileTest, MarksPastTheDataAreCutToItAndMarksHoldingNoneFailTheSave)
+{
+    bytes_t bytes = counting(0x30);
+    struct Case {
+        const char* what;
+        std::vector<rom_range> marks;
+        std::vector<rom_range> written; // empty: the save fails
+    } cases[] = {
+        {"a mark at the append position joins the data", {{0, 0x2F}, {0x30, 0x30}}, {{0, 0x2F}}},
+        {"a mark running past the end", {{0x10, 0x1F}, {0x28, 0x40}}, {{0x10, 0x1F}, {0x28, 0x2F}}},
+        {"a mark from the end on", {{0x30, 0x30}}, {}},
+        {"marks wholly past the end", {{0x40, 0x50}, {0x60, 0x31}}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int kind : {file_kind_srecord, file_kind_intel_hex}) {
+            SCOPED_TRACE(std::string(c.what) + (kind == file_kind_srecord ? " (S-record)" : " (Intel HEX)"));
+            std::string path = dir.file("marks.img");
+            write_file(path, "the old image\r\n");
+            memory.Assign(bytes.data(), 0x30);
+            memory.SetAt(0x20, 0x55, true);
+            prompt.answers = {answer_yes};
+            prompt.shown.clear();
+            bool saved = write_data_file(path.c_str(), kind, memory, c.marks, rom_save_settings(), prompt);
+            EXPECT_TRUE(memory.IsModified());
+            if (c.written.empty()) {
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
+                EXPECT_EQ(read_file(path), "the old image\r\n");
+                continue;
+            }
+            ASSERT_TRUE(saved);
+            EXPECT_TRUE(prompt.shown.empty());
+            tarno::xdata::XDtMem back(capacity_1m);
+            ASSERT_TRUE(data_file_reader(back, mapped, prompt).Read(path.c_str(), true, file_kind_raw, false, out));
+            EXPECT_EQ(out.ranges, c.written);
+            for (const rom_range& r : c.written)
+                for (unsigned i = r.first; i <= r.last; ++i)
+                    EXPECT_EQ(back.GetAt(i), memory.GetAt(i)) << i;
+        }
+    }
+    EXPECT_EQ(dir.temporary_file(), "");
+}
+
 // The start address a file gave is written back with the data, in either format.
 TEST_F(DataFileTest, TheStartAddressTravelsFromLoadToSave)
 {
@@ -485,11 +531,7 @@ TEST_F(DataFileTest, FailedWritesSayTheyFailedAndKeepTheDataModified)
         EXPECT_EQ(prompt.shown, (std::vector<unsigned>{IDS_SAVE_FAILED}));
         EXPECT_EQ(read_file(old_image), "the old image\r\n") << kind;
     }
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(dir.file("*.tmp").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left: " << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE)
-        FindClose(search);
+    EXPECT_EQ(dir.temporary_file(), "");
 }
 
 TEST_F(DataFileTest, MappedFileSavesAsAWholeCopy)

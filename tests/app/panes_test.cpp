@@ -72,14 +72,7 @@ protected:
             return "";
         return shown[0].members[index].columns[struct_member::col_value];
     }
-    HTREEITEM member_item(int index)
-    {
-        HWND tree = pane().m_struct_view.GetTreeCtrl().GetSafeHwnd();
-        HTREEITEM item = TreeView_GetChild(tree, TreeView_GetRoot(tree));
-        while (item && index-- > 0)
-            item = TreeView_GetNextSibling(tree, item);
-        return item;
-    }
+    HTREEITEM member_item(int index) { return struct_member_item(pane().m_struct_view, index); }
     bool edit_value(int index, const char* text)
     {
         return edit_struct_value(pane().m_struct_view, member_item(index), text);
@@ -495,6 +488,18 @@ TEST_F(PanesTest, AValueItsMemberCannotHoldIsRefusedAndTheDataValueShowsAgain)
                   pane().m_struct_view.definitions()[0].members[static_cast<size_t>(c.member)].joined_text())
             << label;
     }
+}
+
+TEST_F(PanesTest, AValueThatIsNotWhollyANumberOfItsNotationIsRefusedAndTheDataValueShowsAgain)
+{
+    settings_lookup("StructFile").SetString(csv("every.csv", every_notation_csv));
+    open_data();
+    show_struct_pane();
+    const std::string original = bytes_0x10_up(40);
+    check_whole_typed_values(
+        pane().m_struct_view, original,
+        [&] { view().AssignData(reinterpret_cast<const unsigned char*>(original.data()), 40); },
+        [&] { return data(); });
 }
 
 TEST_F(PanesTest, WritesGoOnlyIntoEditableDataAndTheStructReadsTheCurrentBuffer)

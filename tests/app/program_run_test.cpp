@@ -335,3 +335,24 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
     }
     testing_support::close_program_discarding(frame, process);
 }
+
+// Two windows on one ini file closed at the same moment: the file keeps every key
+// with its value, whichever program wrote last.
+TEST(ProgramRun, TwoProgramsClosingTogetherKeepEverySetting)
+{
+    testing_support::expect_settings_survive_closing_together("dovra2.exe", "dovra2.exe", 20);
+}
+
+// Saves of the marked ranges keep every edit: a mark at the append position, a close
+// after a save of the marks alone, a close from another program while the save asks.
+TEST(ProgramRun, MarkedSavesKeepEveryEdit)
+{
+    testing_support::expect_marked_saves_keep_every_edit("dovra2.exe");
+}
+
+// A close from another program while the load asks is refused: nothing runs over
+// the view that is loading.
+TEST(ProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
+{
+    testing_support::expect_close_waits_for_load_questions("dovra2.exe");
+}

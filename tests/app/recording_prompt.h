@@ -3,6 +3,7 @@
 #include "app/file_prompt.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct recording_prompt : dovra::file_prompt {
     std::vector<std::string> texts;           // texts of OK boxes made from figures
     std::vector<unsigned> asked;              // ids of questions
     std::deque<dovra::prompt_answer> answers; // next answers; yes when none is left
+    // Runs while a question is on screen, as messages arriving through its loop do.
+    std::function<void(unsigned id)> while_asking;
 
     void show_message(unsigned id) override { shown.push_back(id); }
     void show_failure(unsigned id, const std::string& reason) override
@@ -27,6 +30,8 @@ private:
     dovra::prompt_answer next(unsigned id)
     {
         asked.push_back(id);
+        if (while_asking)
+            while_asking(id);
         if (answers.empty())
             return dovra::answer_yes;
         dovra::prompt_answer a = answers.front();

@@ -1,7 +1,13 @@
-// Files reaching the view from outside the menu: dropped files (here or in a new
-// process) and a file rewritten by another program while it is open.
+// Files reaching the view: dropped files (here or in a new process), a file
+// rewritten by another program while it is open, where an image load leaves the
+// cursor on every road, and how File > Open makes room for a file.
+#include "app/buffer_capacity.h"
 #include "app/child_view.h"
+#include "misc/intel_hex.h"
+#include "misc/mot_hex.h"
+#include "xdata/xdt_mem.h"
 
+#include "dialog_script.h"
 #include "main_frame_fixture.h"
 #include "test_support.h"
 
@@ -11,7 +17,7 @@ using testing_support::write_file;
 
 namespace {
 
-const char srecord_text[] = "S1070000414243447A\r\nS9030000FC\r\n";
+const char srecord_text[] = "S107000041424344EE\r\nS9030000FC\r\n";
 
 struct held_keys {
     explicit held_keys(bool ctrl)
@@ -23,6 +29,35 @@ struct held_keys {
     }
     ~held_keys() { SetKeyboardState(saved); }
     BYTE saved[256];
+};
+
+// Writes the file with a last-write time that many seconds ahead, as another
+// program saving it later does.
+void rewrite_later(const std::string& path, const std::string& text, int seconds_later)
+{
+    write_file(path, text);
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart += seconds_later * 10000000ULL;
+    now = {t.LowPart, t.HighPart};
+    SetFileTime(file, nullptr, nullptr, &now);
+    CloseHandle(file);
+}
+
+class ViewFilesTest : public MainFrameTest {
+protected:
+    // The folder notice arrives a little later: offer the focus until the view has
+    // asked that many questions (up to 20 s).
+    void focus_until_asked(size_t count)
+    {
+        for (int i = 0; i < 400 && prompt->asked.size() < count; ++i) {
+            Sleep(50);
+            view().SendMessage(WM_SETFOCUS);
+        }
+    }
 };
 
 } // namespace
@@ -82,7 +117,7 @@ TEST_F(MainFrameTest, DroppedFilesOpenHereOrInANewProcess)
     }
 }
 
-TEST_F(MainFrameTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
+TEST_F(ViewFilesTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
 {
     const std::string path = dir.file("watched.bin");
     write_file(path, "1111");
@@ -100,27 +135,8 @@ TEST_F(MainFrameTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
     EXPECT_TRUE(prompt->asked.empty());
 
     // Rewritten with a later time: asked once; No keeps the edit.
-    auto rewrite = [&](const char* text, int seconds_later) {
-        write_file(path, text);
-        HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-        FILETIME now;
-        GetSystemTimeAsFileTime(&now);
-        ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
-        t.QuadPart += seconds_later * 10000000ULL;
-        now = {t.LowPart, t.HighPart};
-        SetFileTime(file, nullptr, nullptr, &now);
-        CloseHandle(file);
-    };
-    // The folder notice arrives a little later: offer the focus until it is asked.
-    auto focus_until_asked = [&](size_t count) {
-        for (int i = 0; i < 40 && prompt->asked.size() < count; ++i) {
-            Sleep(50);
-            view().SendMessage(WM_SETFOCUS);
-        }
-    };
     prompt->answers = {dovra::answer_no};
-    rewrite("2222", 10);
+    rewrite_later(path, "2222", 10);
     focus_until_asked(1);
     EXPECT_EQ(prompt->asked, std::vector<unsigned>{IDS_ASK_RELOAD});
     EXPECT_EQ(bytes(), "1111");
@@ -129,9 +145,132 @@ TEST_F(MainFrameTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
 
     // Changed again: Yes reloads the file.
     prompt->answers = {dovra::answer_yes};
-    rewrite("333333", 20);
+    rewrite_later(path, "333333", 20);
     focus_until_asked(2);
     ASSERT_EQ(prompt->asked.size(), 2u);
     EXPECT_EQ(bytes(), "333333");
     EXPECT_EQ(view().File().path, path);
+}
+
+// After an image load has marked or highlighted what the file filled, the cursor
+// (and the view) stand on the first range beyond the start, on every road a file
+// comes in by; an image that starts at 0 leaves the cursor there without a word.
+TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
+{
+    using namespace tarno::mfc::dovra_wnd;
+    const std::string two_ranges = "S107010041424344ED\r\nS107020045464748DC\r\nS9030000FC\r\n";
+    enum road { command_line, file_open, drop, reload };
+    struct {
+        const char* name;
+        road way;
+        const char* image;
+        dovra::prompt_answer mark;
+        unsigned cursor;
+    } cases[] = {
+        {"command line, marked", command_line, two_ranges.c_str(), dovra::answer_yes, 0x100},
+        {"command line, highlighted", command_line, two_ranges.c_str(), dovra::answer_no, 0x100},
+        {"File > Open, marked", file_open, two_ranges.c_str(), dovra::answer_yes, 0x100},
+        {"File > Open, highlighted", file_open, two_ranges.c_str(), dovra::answer_no, 0x100},
+        {"drop, marked", drop, two_ranges.c_str(), dovra::answer_yes, 0x100},
+        {"drop, highlighted", drop, two_ranges.c_str(), dovra::answer_no, 0x100},
+        {"reload, marked", reload, two_ranges.c_str(), dovra::answer_yes, 0x100},
+        {"reload, highlighted", reload, two_ranges.c_str(), dovra::answer_no, 0x100},
+        {"one range from 0", command_line, srecord_text, dovra::answer_yes, 0},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own each time, so that no folder notice of an earlier case counts.
+        const std::string path = dir.file("image" + std::to_string(++serial) + ".mot");
+        write_file(path, c.image);
+        const std::vector<std::string> empty = {"-ini", ini};
+        if (c.way == file_open) {
+            answers = {};
+            open(empty);
+            prompt->answers = {c.mark};
+            dialog_script::queue([&](HWND dialog) {
+                dialog_script::choose_type(dialog, dovra::file_kind_srecord);
+                dialog_script::choose_file(dialog, path);
+            });
+            frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+            ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
+        } else if (c.way == drop) {
+            answers = {};
+            open(empty);
+            prompt->answers = {dovra::answer_no /* read-only? */, c.mark};
+            view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({path})));
+        } else {
+            answers = {dovra::answer_no /* read-only? */, c.mark};
+            open({"-ini", ini, path});
+        }
+        if (c.way == reload) {
+            view().SetCursorPos(0x300, false);
+            prompt->answers = {dovra::answer_yes /* reload? */, c.mark};
+            const size_t asked = prompt->asked.size();
+            rewrite_later(path, c.image, 10);
+            focus_until_asked(asked + 2);
+        }
+        ASSERT_EQ(view().File().path, path);
+        EXPECT_EQ(prompt->asked.back(), unsigned(IDS_ASK_MARK_LOADED));
+        const unsigned kind = c.mark == dovra::answer_yes ? HIGHLIGHT_USER_MARK : HIGHLIGHT_LOADED_RANGE;
+        EXPECT_GE(view().CountHighlights(kind), 1u);
+        EXPECT_EQ(view().GetCursorPos(), c.cursor);
+        // The view shows the cursor's row, and the step is no jump to go back from.
+        EXPECT_LE(view().m_top, c.cursor);
+        EXPECT_GT(view().m_top + view().GetVisibleByteCount(), c.cursor);
+        EXPECT_TRUE(view().m_jump_history.empty());
+        EXPECT_TRUE(prompt->shown.empty()) << prompt->shown.front();
+        close_frame();
+    }
+}
+
+// File > Open grows the buffer for the file before its reader runs, whatever kind
+// the dialog names: an image whose text is larger than the buffer loads whole.
+TEST_F(ViewFilesTest, FileOpenGrowsTheBufferForAFileOfAnyKind)
+{
+    const unsigned image_size = 0x180000; // 1.5 MiB of data, a 4 MiB text
+    std::string bytes(image_size, '\0');
+    for (unsigned i = 0; i < image_size; ++i)
+        bytes[i] = static_cast<char>(i % 251 + 1);
+    tarno::xdata::XDtMem image(image_size);
+    image.Assign(reinterpret_cast<const unsigned char*>(bytes.data()), image_size);
+    const std::string srecord = dir.file("big.mot"), intel_hex = dir.file("big.hex"), digits = dir.file("big.txt");
+    ASSERT_TRUE(tarno::misc::CMotHex().Write(srecord.c_str(), "big", nullptr, image, 0, false, 0));
+    ASSERT_TRUE(tarno::misc::CIntelHex().Write(intel_hex.c_str(), "", nullptr, image, 0, false, 0));
+    std::string text;
+    for (unsigned i = 0; i < 0x80000; ++i)
+        text += "A5 ";
+    write_file(digits, text); // 1.5 MiB of text, 0.5 MiB of bytes
+    struct {
+        const char* name;
+        int kind;
+        const std::string& path;
+        unsigned size;
+    } cases[] = {
+        {"S-record", dovra::file_kind_srecord, srecord, image_size},
+        {"Intel HEX", dovra::file_kind_intel_hex, intel_hex, image_size},
+        {"numeric text", dovra::file_kind_numeric_text, digits, 0x80000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers = {};
+        open({"-ini", ini, "-noauto"});
+        ASSERT_EQ(view().Capacity(), dovra::capacity_1m);
+        prompt->answers = {dovra::answer_no /* mark the ranges? */};
+        dialog_script::queue([&](HWND dialog) {
+            dialog_script::choose_type(dialog, c.kind);
+            dialog_script::choose_file(dialog, c.path);
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
+        EXPECT_TRUE(prompt->shown.empty()) << prompt->shown.front();
+        EXPECT_EQ(view().File().path, c.path);
+        EXPECT_EQ(view().Capacity(), dovra::capacity_16m);
+        const tarno::xdata::XDtBase& d = *view().m_data;
+        EXPECT_EQ(d.GetSize(), c.size);
+        if (c.size == image_size && d.GetSize() == c.size) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.GetData()), d.GetSize()), bytes);
+        }
+        close_frame();
+    }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,25 +44,6 @@ std::string fresh_save_text(const tarno::xdata::XDtBase& data, const char* title
 {
     EXPECT_TRUE(tarno::misc::CMotHex().Write(path.c_str(), title, nullptr, data, 0, false, 0));
     return read_file(path);
-}
-
-// The common file dialog: the file name box, then OK.
-void choose_file(HWND dialog, const std::string& path)
-{
-    HWND name = GetDlgItem(dialog, 0x47C); // the name combo box
-    if (!name)
-        name = GetDlgItem(dialog, 0x480); // the name edit box
-    SetWindowTextA(name, path.c_str());
-    dialog_script::press(dialog, IDOK);
-}
-
-// The file dialog's type box set to the 1-based filter index, as a user picks it.
-void choose_type(HWND dialog, int index)
-{
-    HWND type = GetDlgItem(dialog, 0x470);
-    SendMessageA(type, CB_SETCURSEL, index - 1, 0);
-    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(type));
 }
 
 std::string system_text(DWORD code)
@@ -152,7 +134,7 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
 
         // Save As with the lines of zeros written, at offset 0x100.
         std::string copy = files.file("copy.mot");
-        dialog_script::queue([&](HWND dialog) { choose_file(dialog, copy); });
+        dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, copy); });
         dialog_script::queue([](HWND dialog) {
             SendDlgItemMessageA(dialog, IDC_ROM_WRITE_FILL, BM_CLICK, 0, 0);
             SetDlgItemTextA(dialog, IDC_ROM_OFFSET, "100");
@@ -169,7 +151,7 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
             ASSERT_EQ(view().m_data->GetSize(), 0u);
             view().SendMessage(WM_CHAR, '7');
             std::string offered;
-            dialog_script::queue([&](HWND dialog) { choose_file(dialog, files.file("new.mot")); });
+            dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, files.file("new.mot")); });
             dialog_script::queue([&](HWND dialog) {
                 char text[300] = {};
                 GetDlgItemTextA(dialog, IDC_ROM_HEADER, text, sizeof text);
@@ -185,8 +167,8 @@ TEST_F(MainFrameTest, SaveOptionsStartFreshWithEachDocument)
         if (std::string(way) == "open") {
             prompt->answers = {dovra::answer_no /* mark the ranges? */};
             dialog_script::queue([&](HWND dialog) {
-                choose_type(dialog, dovra::file_kind_srecord);
-                choose_file(dialog, second);
+                dialog_script::choose_type(dialog, dovra::file_kind_srecord);
+                dialog_script::choose_file(dialog, second);
             });
             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
             ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
@@ -268,4 +250,218 @@ TEST(MessageBoxPrompt, FailuresShowTheReasonAndQuestionsTheProgramsName)
         EXPECT_EQ(caption, "dovra2") << question;
     }
     EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+}
+
+namespace {
+
+// An S-record image of `size` bytes counting from 1 at address 0, titled "T".
+std::string counting_image(const std::string& path, unsigned size)
+{
+    std::vector<unsigned char> bytes(size);
+    for (unsigned i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>(i + 1);
+    tarno::xdata::XDtMem m(0x100);
+    m.Assign(bytes.data(), size);
+    EXPECT_TRUE(tarno::misc::CMotHex().Write(path.c_str(), "T", nullptr, m, 0, true, 0));
+    return path;
+}
+
+} // namespace
+
+// Ctrl+M at the append position puts a mark past the data's end; merged with the
+// loaded range it still writes every loaded byte. Marks that hold no byte of the
+// data fail the save (59395): the file stays and the document stays modified.
+TEST_F(MainFrameTest, MarksPastTheDataNeverWriteAnEmptyImage)
+{
+    std::string path = counting_image(dir.file("short.mot"), 0x20);
+    answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
+    open({path});
+    view().SetCursorPos(0x20, false); // where typing appends
+    frame->SendMessage(WM_COMMAND, ID_MARK_QUICK);
+    ASSERT_EQ(view().CountHighlights(tarno::mfc::dovra_wnd::HIGHLIGHT_USER_MARK), 2u);
+    view().SetCursorPos(0, false);
+    view().SendMessage(WM_CHAR, 'A');
+    view().SendMessage(WM_CHAR, '5');
+    prompt->answers = {dovra::answer_yes /* only the marked ranges? */};
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_TRUE(prompt->shown.empty());
+    // The whole data, every byte: what the marks cover once cut to the data.
+    std::string whole = dir.file("whole.mot");
+    ASSERT_TRUE(tarno::misc::CMotHex().Write(whole.c_str(), "T", nullptr, *view().m_data, 0, true, 0));
+    EXPECT_EQ(read_file(path), read_file(whole));
+    EXPECT_NE(read_file(path).find("S214000000A502"), std::string::npos) << read_file(path);
+    close_frame();
+
+    // Marks only past the end (as the marks dialog or a script can put them) over
+    // loaded ranges that are highlighted, not marked.
+    answers = {dovra::answer_no /* read-only? */, dovra::answer_no /* mark the ranges? */};
+    open({path});
+    const std::string before = read_file(path);
+    view().AppendMark(0x30, 0x40, 0, 0xFFFFFF);
+    view().SendMessage(WM_CHAR, '7');
+    prompt->answers = {dovra::answer_yes /* only the marked ranges? */};
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_EQ(prompt->shown, std::vector<unsigned>{IDS_SAVE_FAILED});
+    EXPECT_EQ(read_file(path), before);
+    EXPECT_TRUE(view().IsModified());
+    EXPECT_EQ(dir.temporary_file(), "");
+}
+
+// The frame on an image of two ranges (4 bytes at 0 and at 0x20) with the ranges
+// marked, and 0x77 typed over the byte at 0x10, between them.
+class MarkedSaveTest : public MainFrameTest {
+protected:
+    void open_typed_between_marks()
+    {
+        write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
+        answers = {dovra::answer_no /* read-only? */, dovra::answer_yes /* mark the ranges? */};
+        open({path});
+        view().SetCursorPos(0x10, false);
+        view().SendMessage(WM_CHAR, '7');
+        view().SendMessage(WM_CHAR, '7');
+        prompt->asked.clear();
+    }
+
+    const std::string path = dir.file("two-ranges.mot");
+};
+
+// After a save of the marked ranges alone, the question to save changes comes back
+// on every road that asks it, so a typed byte outside the marks can still be saved
+// whole, discarded or kept by cancelling.
+TEST_F(MarkedSaveTest, ASaveOfTheMarksAloneAsksAgainBeforeTheDocumentGoes)
+{
+    const std::vector<unsigned> marks_then_ask_again = {IDS_ASK_SAVE_CHANGES, IDS_ASK_SAVE_MARKED,
+                                                        IDS_ASK_SAVE_CHANGES};
+    std::string other = dir.file("other.bin");
+    write_file(other, "other");
+    struct Road {
+        const char* name;
+        std::function<void()> go;
+    };
+    std::vector<Road> roads = {
+        {"close", [&] { frame->SendMessage(WM_CLOSE); }},
+        {"new",
+         [&] {
+             dialog_script::queue([](HWND dialog) { dialog_script::press(dialog, IDOK); }); // 1 MiB
+             frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+         }},
+        {"open",
+         [&] {
+             dialog_script::queue([&](HWND dialog) { dialog_script::choose_file(dialog, other); });
+             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+         }},
+        {"drop",
+         [&] {
+             prompt->answers.push_front(dovra::answer_no /* a new window? */);
+             view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({other})));
+         }},
+    };
+    for (const Road& road : roads) {
+        for (dovra::prompt_answer last : {dovra::answer_cancel, dovra::answer_no}) {
+            SCOPED_TRACE(std::string(road.name) + (last == dovra::answer_cancel ? ", then Cancel" : ", then No"));
+            open_typed_between_marks();
+            prompt->answers = {dovra::answer_yes /* save changes? */, dovra::answer_yes /* only the marks? */, last,
+                               dovra::answer_no /* read-only? (open and drop) */};
+            road.go();
+            // New and Open stop before their dialogs on Cancel.
+            const bool dialog_left = last == dovra::answer_cancel && (road.name == std::string("new") ||
+                                                                       road.name == std::string("open"));
+            EXPECT_EQ(dialog_script::pending_and_clear(), dialog_left ? 1u : 0u);
+            std::vector<unsigned> saving;
+            for (unsigned id : prompt->asked)
+                if (id == IDS_ASK_SAVE_CHANGES || id == IDS_ASK_SAVE_MARKED)
+                    saving.push_back(id);
+            EXPECT_EQ(saving, marks_then_ask_again);
+            EXPECT_NE(read_file(path).find("S208000020"), std::string::npos) << "the marks were written";
+            EXPECT_EQ(read_file(path).find("S214000010"), std::string::npos) << "the typed byte is in no file";
+            if (last == dovra::answer_cancel) {
+                // Nothing happened: the document and its edit are still there.
+                ASSERT_TRUE(IsWindow(frame->m_hWnd));
+                EXPECT_EQ(view().File().path, path);
+                EXPECT_TRUE(view().IsModified());
+                EXPECT_EQ(view().m_data->GetAt(0x10), 0x77);
+            } else if (road.name == std::string("close")) {
+                EXPECT_FALSE(IsWindow(frame->m_hWnd));
+            } else {
+                EXPECT_NE(view().File().path, path);
+            }
+            close_frame();
+        }
+    }
+
+    // Yes again, and No to the marks: the whole data is written with the typed byte.
+    open_typed_between_marks();
+    prompt->answers = {dovra::answer_yes, dovra::answer_yes, dovra::answer_yes, dovra::answer_no};
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(prompt->asked, (std::vector<unsigned>{IDS_ASK_SAVE_CHANGES, IDS_ASK_SAVE_MARKED, IDS_ASK_SAVE_CHANGES,
+                                                    IDS_ASK_SAVE_MARKED}));
+    EXPECT_FALSE(IsWindow(frame->m_hWnd));
+    EXPECT_NE(read_file(path).find("S21400001077"), std::string::npos) << read_file(path);
+}
+
+// A close, New, Open or save arriving while a save question or dialog is on screen (a
+// close posted by another program, the taskbar's) is refused: the question first
+// asked is answered first and the view it belongs to is still there when it returns.
+TEST_F(MarkedSaveTest, NothingRunsOverAViewThatIsSaving)
+{
+    struct Start {
+        const char* name;
+        unsigned command; // 0: closing
+        std::vector<unsigned> asked;
+    } starts[] = {
+        {"save", ID_FILE_SAVE, {IDS_ASK_SAVE_MARKED}},
+        {"close", 0, {IDS_ASK_SAVE_CHANGES, IDS_ASK_SAVE_MARKED, IDS_ASK_SAVE_CHANGES}},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        open_typed_between_marks();
+        prompt->answers = {dovra::answer_yes, dovra::answer_yes, dovra::answer_no};
+        bool arrived = false;
+        prompt->while_asking = [&](unsigned id) {
+            if (id != IDS_ASK_SAVE_MARKED || arrived)
+                return;
+            arrived = true;
+            frame->SendMessage(WM_CLOSE);
+            frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+            frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+            frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+            EXPECT_TRUE(IsWindow(frame->m_hWnd));
+        };
+        if (start.command)
+            frame->SendMessage(WM_COMMAND, start.command);
+        else
+            frame->SendMessage(WM_CLOSE);
+        EXPECT_TRUE(arrived);
+        prompt->while_asking = nullptr;
+        EXPECT_EQ(prompt->asked, start.asked);
+        EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+        EXPECT_NE(read_file(path).find("S208000020"), std::string::npos) << read_file(path);
+        EXPECT_EQ(read_file(path).find("S214000010"), std::string::npos) << read_file(path);
+        if (start.command) {
+            // The save went through; the document is still the file's, modified.
+            ASSERT_TRUE(IsWindow(frame->m_hWnd));
+            EXPECT_EQ(view().File().path, path);
+            EXPECT_TRUE(view().IsModified());
+        } else {
+            EXPECT_FALSE(IsWindow(frame->m_hWnd));
+        }
+        close_frame();
+    }
+    EXPECT_EQ(dir.temporary_file(), "");
+
+    // Save Selection's file dialog is a save question too.
+    open_typed_between_marks();
+    prompt->answers = {dovra::answer_cancel};
+    bool still_there = false;
+    dialog_script::queue([&](HWND dialog) {
+        frame->SendMessage(WM_CLOSE);
+        still_there = IsWindow(frame->m_hWnd) != FALSE;
+        dialog_script::press(dialog, IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+    frame->SendMessage(WM_COMMAND, ID_SAVE_SELECTION);
+    EXPECT_EQ(dialog_script::pending_and_clear(), 0u);
+    EXPECT_TRUE(still_there);
+    EXPECT_TRUE(prompt->asked.empty());
 }

@@ -409,27 +409,46 @@ TEST_F(DovraFrameTest, ThePaletteShowsThePlaceTypingLeavesTheCursorOn)
     EXPECT_EQ(value("WORD:big"), "1718");
 }
 
-TEST_F(DovraFrameTest, TheStructPaneRefusesAValueItsMemberCannotHold)
-{
-    std::string file = dir.file("record.csv");
-    testing_support::write_file(file, record_csv);
-    settings_lookup("StructFile").SetString(file);
-    settings_lookup("ShowStruct").SetInt(0);
-    open();
-    frame->MoveWindow(0, 0, 1000, 600);
-    app.PumpWaitingMessages();
-    CChildView& view = frame->m_wndView;
-    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+// The frame opened with the struct pane showing the definition of `csv` over the
+// bytes 0x10, 0x11, ... (24 of them).
+class DovraStructEditTest : public DovraFrameTest {
+protected:
+    void SetUp() override
+    {
+        DovraFrameTest::SetUp();
+        for (int i = 0; i < 24; ++i)
+            bytes += static_cast<char>(0x10 + i);
+    }
+    void open_struct(const char* csv)
+    {
+        std::string file = dir.file("struct.csv");
+        testing_support::write_file(file, csv);
+        settings_lookup("StructFile").SetString(file);
+        settings_lookup("ShowStruct").SetInt(0);
+        open();
+        frame->MoveWindow(0, 0, 1000, 600);
+        app.PumpWaitingMessages();
+        reset_data();
+    }
+    void reset_data()
+    {
+        frame->m_wndView.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                    static_cast<unsigned>(bytes.size()));
+    }
+    std::string data()
+    {
+        const auto& d = *frame->m_wndView.m_data;
+        return std::string(reinterpret_cast<const char*>(d.GetData()), d.GetSize());
+    }
     std::string bytes;
-    for (int i = 0; i < 16; ++i)
-        bytes += static_cast<char>(0x10 + i);
-    view.AssignData(reinterpret_cast<const unsigned char*>(bytes.data()), 16);
-    HWND tree = pane.m_struct_view.GetTreeCtrl().GetSafeHwnd();
-    HTREEITEM count = TreeView_GetNextSibling(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+};
+
+TEST_F(DovraStructEditTest, TheStructPaneRefusesAValueItsMemberCannotHold)
+{
+    open_struct(record_csv);
+    dovra::classic::CPaneStruct& pane = frame->m_wndStruct;
+    HTREEITEM count = struct_member_item(pane.m_struct_view, 1);
     auto shown = [&] { return pane.m_struct_view.definitions()[0].members[1].columns[1]; };
-    auto data = [&] {
-        return std::string(reinterpret_cast<const char*>(view.m_data->GetData()), view.m_data->GetSize());
-    };
     ASSERT_EQ(shown(), "1514");
 
     // Too wide for the WORD: the data's value comes back and nothing is written.
@@ -440,6 +459,12 @@ TEST_F(DovraFrameTest, TheStructPaneRefusesAValueItsMemberCannotHold)
     ASSERT_TRUE(edit_struct_value(pane.m_struct_view, count, "FFFF"));
     EXPECT_EQ(data(), bytes.substr(0, 4) + "\xFF\xFF" + bytes.substr(6));
     EXPECT_EQ(shown(), "FFFF");
+}
+
+TEST_F(DovraStructEditTest, TheStructPaneRefusesAValueThatIsNotWhollyANumberOfItsNotation)
+{
+    open_struct(every_notation_csv);
+    check_whole_typed_values(frame->m_wndStruct.m_struct_view, bytes, [&] { reset_data(); }, [&] { return data(); });
 }
 
 TEST_F(DovraFrameTest, DialogPanesKeepFivePixelMargins)

@@ -275,3 +275,57 @@ TEST(DovraProgramRun, TheViewShowsWhatAScriptWrote)
         "console");
     testing_support::close_program_discarding(frame, process);
 }
+
+// The first steps of the manual: a buffer of 256 MiB and a firmware image linked at
+// 0x08000000. Whether the loaded ranges become marks or highlights, both programs
+// show the image, not the 128 MiB of fill before it, and say nothing more.
+TEST(DovraProgramRun, AnImageLoadShowsItsDataInBothPrograms)
+{
+    testing_support::temp_dir dir;
+    const std::string ini = dir.file("settings.ini"), image = dir.file("firmware.mot");
+    testing_support::write_file(image, "S315080000004649524D574152452D41542D30383030CE\r\n"
+                                       "S30B080010005345434F4E4420\r\n"
+                                       "S70508000000F2\r\n");
+    for (const char* program : {"dovra2.exe", "dovra.exe"}) {
+        for (int mark : {IDYES, IDNO}) {
+            SCOPED_TRACE(std::string(program) + (mark == IDYES ? ", marked" : ", highlighted"));
+            PROCESS_INFORMATION process = {};
+            HWND frame = testing_support::start_program_frame(
+                program, " -ini \"" + ini + "\" -size 0x10000000 \"" + image + "\"", process);
+            ASSERT_TRUE(frame);
+            for (int answer : {IDNO /* read-only? */, mark}) {
+                HWND box = testing_support::wait_dialog(process.dwProcessId);
+                ASSERT_TRUE(box);
+                testing_support::press_in(box, answer);
+                ASSERT_TRUE(testing_support::wait_closed(box));
+            }
+            // Read through the program's message loop, after the load.
+            const unsigned top = testing_support::top_row_address(frame);
+            EXPECT_LE(top, 0x08000000u);
+            EXPECT_LT(0x08000000u - top, 0x400u) << std::hex << top;
+            EXPECT_FALSE(testing_support::find_window(process.dwProcessId, "#32770", true));
+            testing_support::close_program(frame, process);
+        }
+    }
+}
+
+// The older program beside the newer one on one ini file, both closed at the same
+// moment: the file keeps every key of both with its value.
+TEST(DovraProgramRun, ClosingTogetherWithTheNewerProgramKeepsEverySetting)
+{
+    testing_support::expect_settings_survive_closing_together("dovra.exe", "dovra2.exe", 10);
+}
+
+// Saves of the marked ranges keep every edit: a mark at the append position, a close
+// after a save of the marks alone, a close from another program while the save asks.
+TEST(DovraProgramRun, MarkedSavesKeepEveryEdit)
+{
+    testing_support::expect_marked_saves_keep_every_edit("dovra.exe");
+}
+
+// A close from another program while the load asks is refused: nothing runs over
+// the view that is loading.
+TEST(DovraProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
+{
+    testing_support::expect_close_waits_for_load_questions("dovra.exe");
+}

@@ -31,19 +31,6 @@ bool has_code(const std::string& text, const std::string& name)
     return text.find("`" + name + "`") != std::string::npos || text.find("`" + name + " ") != std::string::npos;
 }
 
-// Code page 932 text (the programs' own) as the manual's UTF-8.
-std::string utf8_of_932(const char* text)
-{
-    int n = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
-    std::wstring wide(n, L'\0');
-    MultiByteToWideChar(932, 0, text, -1, &wide[0], n);
-    int m = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(m, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
-    out.resize(m > 0 ? m - 1 : 0);
-    return out;
-}
-
 class opened_options : public dovra::option::cmd_line_option {
 public:
     opened_options()
@@ -145,7 +132,7 @@ TEST(ManualNames, EveryConsoleCommandIsListedWithItsHelpText)
     for (const tarno::script::console_command* c = tarno::script::console_commands; c->name; ++c) {
         EXPECT_TRUE(has_code(part, c->name)) << "console command " << c->name;
         if (c->help) {
-            EXPECT_NE(part.find(utf8_of_932(c->help)), std::string::npos) << "help text of " << c->name;
+            EXPECT_NE(part.find(manual::utf8_of_932(c->help)), std::string::npos) << "help text of " << c->name;
         }
     }
 }

@@ -84,6 +84,18 @@ bool is_fence(const std::string& line)
 
 } // namespace
 
+std::string utf8_of_932(const char* text)
+{
+    int n = MultiByteToWideChar(932, 0, text, -1, nullptr, 0);
+    std::wstring wide(n, L'\0');
+    MultiByteToWideChar(932, 0, text, -1, &wide[0], n);
+    int m = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(m, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, &out[0], m, nullptr, nullptr);
+    out.resize(m > 0 ? m - 1 : 0);
+    return out;
+}
+
 std::string page(const std::string& name)
 {
     std::string path = source_path("docs/manual/" + name);

@@ -10,6 +10,9 @@ namespace manual {
 std::string source_path(const std::string& relative);
 // The parts of the text between the separators (empty ones included).
 std::vector<std::string> split(const std::string& text, char separator);
+// Code page 932 text (the programs' own) as the manual's UTF-8.
+std::string utf8_of_932(const char* text);
+
 // A page of docs/manual; empty when it is missing.
 std::string page(const std::string& name);
 // Every Markdown file the checks cover: README.md and docs/**/*.md, relative to

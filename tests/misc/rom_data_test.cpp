@@ -445,11 +445,13 @@ TEST(MotHexWrite, TitleOffsetAndRanges)
     EXPECT_NE(text.find("S3150100000000"), std::string::npos);
     EXPECT_EQ(text.find("S2"), std::string::npos);
 
-    // Ranges outside the used size are skipped; first > last writes nothing.
-    Ranges ranges{{2, 3}, {30, 45}, {9, 8}, {38, 39}};
+    // Ranges are cut to the used size, one starting beyond it writes nothing, and
+    // neither does first > last.
+    Ranges ranges{{2, 3}, {30, 45}, {9, 8}, {40, 41}, {38, 39}};
     ASSERT_TRUE(w.Write(path.c_str(), "T", &ranges, m, 0, true, 0));
     EXPECT_EQ(read_file(path), "S00E000054202020202020202020205D\r\n"
                                "S2060000020203F2\r\n"
+                               "S20E00001E1E1F20212223242526277A\r\n"
                                "S206000026262786\r\n"
                                "S804000000FB\r\n");
 }
@@ -534,6 +536,11 @@ TEST(RomWrite, FailuresReturnFalse)
     std::string path = dir.file("e.mot");
     EXPECT_FALSE(mot.Write(path.c_str(), "", nullptr, empty, 0, true, 0));
     EXPECT_FALSE(intel.Write(path.c_str(), nullptr, nullptr, empty, 0, true, 0));
+    EXPECT_TRUE(read_file(path).empty());
+    // Ranges that hold no byte of the data leave nothing to write: no file either.
+    const Ranges past_the_end{{3, 3}, {8, 20}, {2, 1}};
+    EXPECT_FALSE(mot.Write(path.c_str(), "", &past_the_end, m, 0, true, 0));
+    EXPECT_FALSE(intel.Write(path.c_str(), nullptr, &past_the_end, m, 0, true, 0));
     EXPECT_TRUE(read_file(path).empty());
     EXPECT_FALSE(mot.Write(dir.file("no\\such\\x.mot").c_str(), "", nullptr, m, 0, true, 0));
     EXPECT_FALSE(intel.Write(dir.file("no\\such\\x.hex").c_str(), nullptr, nullptr, m, 0, true, 0));

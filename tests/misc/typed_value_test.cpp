@@ -345,3 +345,43 @@ TEST(TypedValueFits, EachNotationHoldsTheRangeOfItsElementOnly)
         EXPECT_EQ(typed_value_fits(c.text, word_of(c.type, c.modifiers)), c.fits)
             << c.type << " / " << c.modifiers << " / '" << c.text << "'";
 }
+
+TEST(TypedValueWhole, OnlyTextTheParseReadsToItsEndIsWhole)
+{
+    // Columns: the notations in this order; w: the text is wholly one value there.
+    const struct {
+        const char* type;
+        const char* modifiers;
+    } notations[] = {{"unsigned long", ""}, {"long", ""}, {"DWORD", ""}, {"WORD", "oct"},
+                     {"BYTE", "bin"},       {"char", "char"}, {"float", ""}, {"double", ""}};
+    struct Case {
+        const char* text;
+        const char* whole; // one letter per notation above
+    } cases[] = {
+        //             dec int hex oct bin chr flt dbl
+        {"16", /*    */ "wwww.www"},
+        {"0x10", /*  */ "..w..www"}, // the parse of a decimal value stops at the "x"
+        {"0X1f", /*  */ "..w..www"},
+        {"0x", /*    */ "........"},
+        {"", /*      */ "........"}, // the float parse stores 0 for it, yet it is no value
+        {"A", /*     */ "..w..w.."},
+        {"-1", /*    */ "wwwwwwww"}, // whether a sign fits the member is a question of range
+        {"+7", /*    */ "wwww.www"},
+        {"08", /*    */ "www..www"}, // 8 is no octal digit
+        {"1e3", /*   */ "..w..www"},
+        {"10-01", /* */ "....w..."}, // the group separator of binary text
+        {"-", /*     */ ".....w.."},
+        {"1.5", /*   */ "......ww"},
+        {"1.5f", /*  */ "........"},
+        {"16 ", /*   */ "........"}, // blanks are not part of the value
+        {" 16", /*   */ "........"},
+        {" ", /*     */ ".....w.."}, // one character is the character itself
+        {"4G", /*    */ "........"},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < sizeof notations / sizeof notations[0]; ++i) {
+            EXPECT_EQ(typed_value_whole(c.text, word_of(notations[i].type, notations[i].modifiers)), c.whole[i] == 'w')
+                << notations[i].type << " / " << notations[i].modifiers << " / '" << c.text << "'";
+        }
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace tarno::registory;
@@ -254,6 +255,34 @@ TEST(SettingsOpen, EmptyPathUsesTheProgramsIniFile)
     DeleteFileA(own.c_str());
 }
 
+namespace {
+
+const int saved_keys = 40;
+
+std::string saved_key(int i)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "Key%02d", i);
+    return key;
+}
+
+// Starts this test program in a child process running the tests of the filter,
+// with the ini path in its environment.
+bool start_child(const std::string& filter, const std::string& ini, PROCESS_INFORMATION& pi)
+{
+    SetEnvironmentVariableA("DOVRA_SETTINGS_CHILD_INI", ini.c_str());
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string command = std::string("\"") + self + "\" --gtest_also_run_disabled_tests --gtest_filter=" + filter;
+    STARTUPINFOA si = {sizeof si};
+    pi = PROCESS_INFORMATION{};
+    bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableA("DOVRA_SETTINGS_CHILD_INI", nullptr);
+    return started;
+}
+
+} // namespace
+
 // Run by SettingsExit below in a child process: opens the store and leaves it
 // open, so only the process's own tear-down can write the values.
 TEST(SettingsExitChild, DISABLED_LeavesTheStoreOpen)
@@ -271,22 +300,74 @@ TEST(SettingsExit, HeldValuesReachTheFileAtProcessExit)
     temp_dir dir;
     std::string path = dir.file("exit.ini");
     write_file(path, header + "FontSize=200\r\nKeep=x\r\n");
-    SetEnvironmentVariableA("DOVRA_SETTINGS_CHILD_INI", path.c_str());
-
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string command = std::string("\"") + self +
-                          "\" --gtest_also_run_disabled_tests --gtest_filter=SettingsExitChild.*";
-    STARTUPINFOA si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(start_child("SettingsExitChild.DISABLED_LeavesTheStoreOpen", path, pi));
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    SetEnvironmentVariableA("DOVRA_SETTINGS_CHILD_INI", nullptr);
 
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(read_file(path), header + "FontSize=200\r\nKeep=x\r\nTool=\x83\x63\x81\x5b\x83\x8b\r\n");
+}
+
+// Run by SettingsExit below in a child process: saves the store again and again,
+// each save giving every key the number of the round.
+TEST(SettingsExitChild, DISABLED_SavesRoundAfterRound)
+{
+    const char* path = std::getenv("DOVRA_SETTINGS_CHILD_INI");
+    ASSERT_NE(path, nullptr);
+    for (int round = 1; round <= 30; ++round) {
+        settings_open(path, section);
+        for (int i = 0; i < saved_keys; ++i)
+            settings_lookup(saved_key(i)).SetInt(round);
+        settings_close();
+    }
+}
+
+// A program starting while another saves reads the settings of one save whole,
+// never half of a save and half of the one before.
+TEST(SettingsExit, AStartDuringAnotherProgramsSaveReadsOneWholeSave)
+{
+    temp_dir dir;
+    std::string path = dir.file("shared.ini");
+    std::string body = header;
+    for (int i = 0; i < saved_keys; ++i)
+        body += saved_key(i) + "=0\r\n";
+    write_file(path, body);
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(start_child("SettingsExitChild.DISABLED_SavesRoundAfterRound", path, pi));
+
+    // This side only reads: what it holds is not written back.
+    settings_instance().write_back = false;
+    int reads = 0, mixed = 0;
+    std::string example;
+    // The child ends the loop by finishing its rounds.
+    while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+        settings_open(path, section);
+        ++reads;
+        std::string first = settings_lookup(saved_key(0)).GetString();
+        for (int i = 1; i < saved_keys; ++i) {
+            std::string value = settings_lookup(saved_key(i)).GetString();
+            if (value != first) {
+                if (++mixed == 1)
+                    example = saved_key(0) + "=" + first + ", " + saved_key(i) + "=" + value;
+                break;
+            }
+        }
+    }
+    settings_close();
+    settings_instance().write_back = true;
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads, e.g. " << example;
+    settings_open(path, section);
+    settings_instance().write_back = false;
+    EXPECT_EQ(settings_lookup(saved_key(saved_keys - 1)).GetString(), "30");
+    settings_close();
+    settings_instance().write_back = true;
 }

@@ -85,4 +85,21 @@ void press(HWND dialog, int id)
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+void choose_file(HWND dialog, const std::string& path)
+{
+    HWND name = GetDlgItem(dialog, 0x47C); // the name combo box
+    if (!name)
+        name = GetDlgItem(dialog, 0x480); // the name edit box
+    SetWindowTextA(name, path.c_str());
+    press(dialog, IDOK);
+}
+
+void choose_type(HWND dialog, int index)
+{
+    HWND type = GetDlgItem(dialog, 0x470);
+    SendMessageA(type, CB_SETCURSEL, index - 1, 0);
+    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(type));
+}
+
 } // namespace dialog_script

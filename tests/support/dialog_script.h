@@ -22,5 +22,10 @@ std::string box_text(HWND box);
 std::string window_text(HWND window);
 // Presses a button of the dialog as the user would.
 void press(HWND dialog, int id);
+// In the common file dialog (of this or another process): the name typed into its
+// name box, then OK.
+void choose_file(HWND dialog, const std::string& path);
+// The same dialog's type box set to the 1-based filter index, as a user picks it.
+void choose_type(HWND dialog, int index);
 
 } // namespace dialog_script

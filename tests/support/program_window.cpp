@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 
 namespace testing_support {
 
@@ -450,6 +451,311 @@ void expect_compared_programs_scroll_together(const char* first, const char* sec
     EXPECT_EQ(top_row_address(fa), first_alone);
     close_program(fa, pa);
     close_program(fb, pb);
+}
+
+
+namespace {
+
+// Answers the message box the program shows next: the question to save changes
+// (Yes/No/Cancel) or a Yes/No question, as `save_changes` says it must be. False
+// when none came or it was the other kind (then it is left open).
+bool answer_box(const PROCESS_INFORMATION& process, bool save_changes, int button, const char* what)
+{
+    HWND box = wait_dialog(process.dwProcessId);
+    EXPECT_NE(box, nullptr) << "no question: " << what;
+    if (!box)
+        return false;
+    const bool has_cancel = GetDlgItem(box, IDCANCEL) != nullptr;
+    EXPECT_EQ(has_cancel, save_changes) << what;
+    if (has_cancel != save_changes)
+        return false;
+    press_in(box, button);
+    EXPECT_TRUE(wait_closed(box)) << what;
+    return true;
+}
+
+// Starts the program on an image, editing it, with its loaded ranges marked.
+HWND open_image_marked(const char* program, const std::string& ini, const std::string& file,
+                       PROCESS_INFORMATION& process)
+{
+    HWND frame = start_program_frame(program, " -ini \"" + ini + "\" \"" + file + "\"", process);
+    if (!frame || !answer_box(process, false, IDNO, "read-only?") ||
+        !answer_box(process, false, IDYES, "mark the loaded ranges?"))
+        return nullptr;
+    return wait_file_open(frame, file);
+}
+
+// The cursor to the first byte, from anywhere in a small image, with keys.
+void cursor_to_start(HWND frame)
+{
+    for (int i = 0; i < 4; ++i)
+        press_key_in_view(frame, VK_UP);
+    press_key_in_view(frame, VK_HOME);
+}
+
+// Waits for the program's end (ending it after 10 s); its exit code, or ~0u.
+DWORD wait_exit(PROCESS_INFORMATION& process)
+{
+    DWORD code = ~0u;
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, ~0u);
+    else
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// Starts the program on an image of two ranges (4 bytes at 0 and at 0x20), marked,
+// and types 77 over the byte at 0x10, between them.
+HWND open_typed_between_marks(const char* program, const std::string& ini, const std::string& path,
+                              PROCESS_INFORMATION& process)
+{
+    write_file(path, "S107000001020304EE\r\nS107002001020304CE\r\nS9030000FC\r\n");
+    HWND frame = open_image_marked(program, ini, path, process);
+    if (!frame)
+        return nullptr;
+    cursor_to_start(frame);
+    press_key_in_view(frame, VK_DOWN);
+    type_into(view_in(frame), "77");
+    return frame;
+}
+
+} // namespace
+
+void expect_marked_saves_keep_every_edit(const char* program)
+{
+    temp_dir dir;
+    const std::string ini = dir.file("settings.ini");
+    const std::string path = dir.file("image.mot");
+    const UINT save = 57603;
+
+    {
+        SCOPED_TRACE("a mark at the append position");
+        // 0x20 bytes at 0; Ctrl+M just past the last byte marks where typing appends.
+        write_file(path, "S11300000102030405060708090A0B0C0D0E0F1064\r\n"
+                         "S1130010" "1112131415161718191A1B1C1D1E1F2054\r\n"
+                         "S9030000FC\r\n");
+        PROCESS_INFORMATION process = {};
+        HWND frame = open_image_marked(program, ini, path, process);
+        ASSERT_NE(frame, nullptr);
+        cursor_to_start(frame);
+        press_key_in_view(frame, VK_DOWN);
+        press_key_in_view(frame, VK_DOWN);
+        PostMessageA(frame, WM_COMMAND, 32797 /* Ctrl+M */, 0);
+        press_key_in_view(frame, VK_UP);
+        press_key_in_view(frame, VK_UP);
+        type_into(view_in(frame), "A5");
+        PostMessageA(frame, WM_COMMAND, save, 0);
+        answer_box(process, false, IDYES, "only the marked ranges?");
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        answer_box(process, true, IDNO, "save changes?");
+        EXPECT_EQ(wait_exit(process), 0u);
+        const std::string saved = read_file(path);
+        EXPECT_NE(saved.find("S214000000A5020304"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("S21400001011121314"), std::string::npos) << saved;
+    }
+    {
+        SCOPED_TRACE("closing after a save of the marks alone");
+        // A byte typed between the two loaded ranges; the close saves the marks, then
+        // asks again, and the whole data is saved.
+        PROCESS_INFORMATION process = {};
+        HWND frame = open_typed_between_marks(program, ini, path, process);
+        ASSERT_NE(frame, nullptr);
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        answer_box(process, true, IDYES, "save changes?") &&
+            answer_box(process, false, IDYES, "only the marked ranges?") &&
+            answer_box(process, true, IDYES, "save changes? (again)") &&
+            answer_box(process, false, IDNO, "only the marked ranges? (again)");
+        EXPECT_EQ(wait_exit(process), 0u);
+        EXPECT_NE(read_file(path).find("S21400001077"), std::string::npos) << read_file(path);
+    }
+    {
+        SCOPED_TRACE("a close from another program while the save asks");
+        PROCESS_INFORMATION process = {};
+        HWND frame = open_typed_between_marks(program, ini, path, process);
+        ASSERT_NE(frame, nullptr);
+        PostMessageA(frame, WM_COMMAND, save, 0);
+        HWND marks_question = wait_dialog(process.dwProcessId);
+        ASSERT_NE(marks_question, nullptr);
+        // The close is handled (refused) while the question stays.
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result), 0);
+        HWND shown = find_window(process.dwProcessId, "#32770", true);
+        EXPECT_EQ(shown, marks_question) << "a second question came over the first";
+        if (shown && shown != marks_question)
+            press_in(shown, IDNO); // as the user did: No to saving changes
+        press_in(marks_question, IDYES);
+        EXPECT_TRUE(wait_closed(marks_question));
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        answer_box(process, true, IDNO, "save changes?");
+        EXPECT_EQ(wait_exit(process), 0u);
+        const std::string saved = read_file(path);
+        EXPECT_NE(saved.find("S20800002001020304CD"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("S214000010"), std::string::npos) << saved;
+        EXPECT_EQ(dir.temporary_file(), "");
+    }
+}
+
+void expect_close_waits_for_load_questions(const char* program)
+{
+    temp_dir dir;
+    const std::string ini = dir.file("settings.ini");
+    const std::string path = dir.file("image.mot");
+    // 4 bytes at 0x10.
+    write_file(path, "S107001001020304DE\r\nS9030000FC\r\n");
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program_frame(program, " -ini \"" + ini + "\" \"" + path + "\"", process);
+    ASSERT_NE(frame, nullptr);
+    const char* questions[] = {"read-only?", "mark the loaded ranges?"};
+    for (const char* what : questions) {
+        SCOPED_TRACE(what);
+        HWND question = wait_dialog(process.dwProcessId);
+        ASSERT_NE(question, nullptr);
+        // Handled (refused) while the question stays; no second question comes over it.
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutA(frame, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result), 0);
+        EXPECT_EQ(find_window(process.dwProcessId, "#32770", true), question);
+        EXPECT_TRUE(IsWindow(frame));
+        press_in(question, IDNO);
+        ASSERT_TRUE(wait_closed(question));
+    }
+    // The load went on: the file is open.
+    ASSERT_NE(wait_file_open(frame, path), nullptr);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(wait_exit(process), 0u);
+}
+
+} // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+// The key=value lines of the ini file's one section.
+std::map<std::string, std::string> ini_entries(const std::string& ini)
+{
+    std::map<std::string, std::string> entries;
+    std::string text = read_file(ini);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t equals = line.find('=');
+        if (equals != std::string::npos && equals > 0)
+            entries[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return entries;
+}
+
+bool is_placement_key(const std::string& key)
+{
+    return key == "WinPosX" || key == "WinPosY" || key == "WinWidth" || key == "WinHeight";
+}
+
+// Starts both programs at once and waits for both frames; false when one did not come.
+// Starts both programs at once (each with its arguments) and waits for both frames;
+// false when one did not come.
+bool start_pair(const char* const programs[2], const std::string arguments[2], PROCESS_INFORMATION process[2],
+                HWND frames[2])
+{
+    bool started = true;
+    for (int i = 0; i < 2; ++i) {
+        process[i] = PROCESS_INFORMATION{};
+        std::string command = "\"" + program_folder() + "\\" + programs[i] + "\"" + arguments[i];
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process[i]))
+            started = false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        frames[i] = process[i].hProcess ? wait_window(process[i].dwProcessId, "dovra#MainFrame", true) : nullptr;
+        started = started && frames[i];
+    }
+    return started;
+}
+
+// Closes both frames at the same moment and waits for both programs to end.
+void close_pair(PROCESS_INFORMATION process[2], HWND frames[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        if (frames[i])
+            PostMessageA(frames[i], WM_CLOSE, 0, 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!process[i].hProcess)
+            continue;
+        if (WaitForSingleObject(process[i].hProcess, 20000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "a program did not end";
+            TerminateProcess(process[i].hProcess, 1);
+        }
+        CloseHandle(process[i].hThread);
+        CloseHandle(process[i].hProcess);
+    }
+}
+
+} // namespace
+
+void expect_settings_survive_closing_together(const char* first, const char* second, int rounds)
+{
+    temp_dir dir;
+    const char* const programs[2] = {first, second};
+    PROCESS_INFORMATION process[2];
+    HWND frames[2];
+
+    // What each program writes into a new file when it runs alone.
+    std::string alone[2] = {dir.file("first.ini"), dir.file("second.ini")};
+    std::string arguments[2] = {" -noauto -ini \"" + alone[0] + "\"", " -noauto -ini \"" + alone[1] + "\""};
+    bool started = start_pair(programs, arguments, process, frames);
+    close_pair(process, frames);
+    ASSERT_TRUE(started);
+    const std::map<std::string, std::string> own[2] = {ini_entries(alone[0]), ini_entries(alone[1])};
+    ASSERT_GT(own[0].size(), 50u) << read_file(alone[0]);
+    ASSERT_GT(own[1].size(), 50u) << read_file(alone[1]);
+    std::map<std::string, std::string> keys = own[0];
+    keys.insert(own[1].begin(), own[1].end());
+
+    // Both on one new file, as the further windows of a first start are: the file
+    // ends with every key of both, each with the value one of them writes.
+    const std::string ini = dir.file("shared.ini");
+    arguments[0] = arguments[1] = " -noauto -ini \"" + ini + "\"";
+    int spoilt = 0;
+    for (int round = 0; round < rounds; ++round) {
+        DeleteFileA(ini.c_str());
+        started = start_pair(programs, arguments, process, frames);
+        close_pair(process, frames);
+        ASSERT_TRUE(started) << "round " << round;
+        std::map<std::string, std::string> found = ini_entries(ini);
+        std::string lost;
+        int wrong = 0;
+        for (const auto& key : keys) {
+            auto it = found.find(key.first);
+            if (it == found.end()) {
+                if (++wrong <= 8)
+                    lost += " " + key.first + " (gone)";
+                continue;
+            }
+            bool either = false;
+            for (const auto& entries : own) {
+                auto mine = entries.find(key.first);
+                either = either || (mine != entries.end() && mine->second == it->second);
+            }
+            if (!either && !is_placement_key(key.first) && ++wrong <= 8)
+                lost += " " + key.first + "=" + it->second;
+        }
+        if (wrong) {
+            ++spoilt;
+            ADD_FAILURE() << "round " << round << ": " << found.size() << " of " << keys.size() << " keys, "
+                          << wrong << " gone or wrong:" << lost;
+        }
+    }
+    EXPECT_EQ(spoilt, 0) << "of " << rounds << " rounds";
 }
 
 } // namespace testing_support

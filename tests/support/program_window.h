@@ -72,6 +72,22 @@ void press_key_in_view(HWND frame, UINT key);
 // compares them from the first, and checks that each then follows the other's
 // scrolling until Escape in the first unlinks them.
 void expect_compared_programs_scroll_together(const char* first, const char* second);
+// Starts two programs (dovra.exe or dovra2.exe) `rounds` times on one new ini file
+// and closes both at the same moment: the file must then hold every key that either
+// writes alone, with the value one of them writes (the window placement, which each
+// frame writes from where it stood, only present).
+void expect_settings_survive_closing_together(const char* first, const char* second, int rounds);
+
+// Saves of the marked ranges through the real program (dovra.exe or dovra2.exe),
+// as a user makes them: a mark put at the append position still writes the loaded
+// bytes; closing after a save of the marks alone asks again and saves the whole
+// data; a close from another program while the save asks is refused, and the
+// program ends well afterwards, leaving no temporary file.
+void expect_marked_saves_keep_every_edit(const char* program);
+// A close from another program while the program asks its load questions (read-only?,
+// mark the loaded ranges?) is refused: the load goes on as answered, and the program
+// ends well at the next close.
+void expect_close_waits_for_load_questions(const char* program);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
 

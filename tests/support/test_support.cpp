@@ -60,6 +60,16 @@ std::string temp_dir::file(const std::string& name) const
     return path_ + "\\" + name;
 }
 
+std::string temp_dir::temporary_file() const
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(file("*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::string();
+    FindClose(search);
+    return found.cFileName;
+}
+
 void write_file(const std::string& path, const std::string& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -20,6 +20,9 @@ public:
     const std::string& path() const { return path_; }
     // Full path of a file inside the folder.
     std::string file(const std::string& name) const;
+    // The name of a temporary file (*.tmp) in the folder, such as a failed save
+    // would leave; empty when there is none.
+    std::string temporary_file() const;
 
 private:
     std::string path_;

@@ -46,13 +46,18 @@ void CChildView::MoveToMark(bool forward)
 {
     if (!ToolEnabled(forward ? ID_MARK_NEXT : ID_MARK_PREVIOUS) || m_selection.shown)
         return;
-    unsigned found = 0;
-    if (!dovra::next_mark_position(m_highlights, GetCursorPos(), forward, found)) {
+    if (!StepToMark(forward))
         m_prompt->show_message(IDS_NOT_FOUND);
-        return;
-    }
+}
+
+bool CChildView::StepToMark(bool forward)
+{
+    unsigned found = 0;
+    if (!dovra::next_mark_position(m_highlights, GetCursorPos(), forward, found))
+        return false;
     SetCursorPos(found, false);
     SendNotify(HVN_JUMPED);
+    return true;
 }
 
 void CChildView::OnNextMark()

@@ -71,6 +71,9 @@ void CDovraWndSearch::OnModeChanged()
     for (const auto& f : fields)
         if (HWND item = ::GetDlgItem(m_hWnd, f.id)) ::EnableWindow(item, f.enabled);
     if (HWND focus = ::GetDlgItem(m_hWnd, state.focus_id)) ::SetFocus(focus);
+    // The address field starts with its text selected, as a dialog's first field
+    // does, so that typing replaces the last jump's address instead of adding to it.
+    if (state.focus_id == IDC_HV_ADDRESS) SendDlgItemMessage(IDC_HV_ADDRESS, EM_SETSEL, 0, -1);
 }
 
 BOOL CDovraWndSearch::OnNotify(WPARAM wp, LPARAM lp, LRESULT* result)

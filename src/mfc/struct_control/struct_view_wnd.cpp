@@ -216,7 +216,8 @@ void CStructViewWnd::OnEndLabelEdit(NMHDR* header, LRESULT* result)
 
     bool taken = false;
     // A cancelled edit carries no text: the old row comes back and nothing is
-    // taken over (an empty value would otherwise read as 0 for some types).
+    // taken over (an empty value would otherwise replace the value of a member
+    // whose type has no parse).
     if (info->item.pszText) {
         std::vector<std::string> parts = tree_control::split_columns(info->item.pszText);
         if (parts.size() < struct_member::column_count)

@@ -248,6 +248,10 @@ void CColumnTreeWnd::DrawItemColumns(NMTVCUSTOMDRAW* draw)
     RECT bottom = {item_rect.left, item_rect.top, right - 1, item_rect.bottom};
     ::DrawEdge(dc, &bottom, BDR_SUNKENINNER, BF_BOTTOM);
 
+    // The tree may have put its own font back by now: draw, as MeasureColumn
+    // measured, in the tree's font.
+    HFONT font = m_tree.GetFont();
+    const HGDIOBJ old_font = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
     const std::vector<std::string> parts = split_columns(m_tree.GetRowText(item));
     const bool full_row = (m_tree.GetStyle() & TVS_FULLROWSELECT) != 0;
 
@@ -288,6 +292,7 @@ void CColumnTreeWnd::DrawItemColumns(NMTVCUSTOMDRAW* draw)
     }
     ::SetTextColor(dc, old_color);
     ::SetBkMode(dc, old_mode);
+    ::SelectObject(dc, old_font);
 }
 
 // --- layout and scrolling

@@ -1,9 +1,9 @@
 // Saves an image through the real program as a user does, for the image-save
 // script: opens the file from the command line (not read-only), answers whether to
-// mark the loaded ranges, goes to the first of them (F2), types "A5" over its first
-// byte, saves (Ctrl+S's
-// command) and, when asked, says to write only the marked ranges; then closes the
-// window and reports whether closing asked to save changes (answering No).
+// mark the loaded ranges (the load puts the cursor on the first of them), types "A5"
+// over its first byte, saves (Ctrl+S's command) and, when asked, says to write only
+// the marked ranges; then closes the window and reports whether closing asked to
+// save changes (answering No).
 //   image_save_driver PROGRAM INI IMAGE marks|whole
 // Prints "close: asked" or "close: not asked"; exit code 0 when every step came.
 #include "program_window.h"
@@ -60,8 +60,6 @@ int main(int argc, char** argv)
     if (!view)
         return fail(process, "no view");
     // Keys through the program's message loop, as they arrive.
-    PostMessageA(view, WM_KEYDOWN, VK_F2, 1);
-    PostMessageA(view, WM_KEYUP, VK_F2, 0xC0000001);
     PostMessageA(view, WM_CHAR, 'A', 1);
     PostMessageA(view, WM_CHAR, '5', 1);
     PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);

@@ -6,6 +6,7 @@
 // FOLDER receives dovra2.bmp, struct-pane.bmp, console.bmp, compare.bmp and
 // dovra.bmp; FILES is the manual's docs/manual/files folder. The programs run from
 // beside this one with settings files of their own in FOLDER.
+#include "app/view_messages.h"
 #include "program_window.h"
 #include "test_support.h"
 
@@ -156,12 +157,31 @@ void expand_all(HWND tree)
     settle(300);
 }
 
+// Fits the struct pane's value column to its widest value, as a double-click on
+// the divider after it does, so that the flags show in full. The name and value
+// columns start 200 and 100 pixels wide, so that divider is at 300.
+void fit_value_column(HWND parent)
+{
+    HWND header = child(parent, "SysHeader32");
+    const int divider = 300;
+    PostMessageA(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(divider, 5));
+    PostMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(divider, 5));
+    settle(300);
+}
+
 // Scrolls the view down by three lines: the image's rows come into view.
 void scroll_to_end(HWND frame)
 {
     for (int i = 0; i < 3; ++i)
         PostMessageA(testing_support::view_in(frame), WM_VSCROLL, SB_LINEDOWN, 0);
     settle(300);
+}
+
+// Puts the cursor on the image's first byte, 0x08000000 (a jump of the view's own).
+void go_to_image(HWND frame)
+{
+    PostMessageA(testing_support::view_in(frame), WM_VIEW_JUMP, 1, 0x08000000);
+    settle();
 }
 
 // Starts a program with a settings file of its own holding the lines.
@@ -196,7 +216,7 @@ void finish(HWND frame, PROCESS_INFORMATION& process)
     CloseHandle(process.hProcess);
 }
 
-const WPARAM next_mark = 32799, compare = 32795, analyse_at_cursor = 32780;
+const WPARAM compare = 32795, analyse_at_cursor = 32780;
 
 // dovra2 on the example image at 0x08000000 with the Struct pane over its header;
 // then the Command pane after a few commands.
@@ -210,8 +230,7 @@ void dovra2_scenes(const std::string& layout, const std::string& image)
     answer(p, IDNO);  // read-only?
     answer(p, IDYES); // mark the loaded ranges?
     settle();
-    PostMessageA(frame, WM_COMMAND, next_mark, 0);
-    settle();
+    go_to_image(frame);
     scroll_to_end(frame);
     HWND tabs = child(frame, "SysTabControl32");
     click(tabs, 30, 12); // Struct
@@ -219,6 +238,7 @@ void dovra2_scenes(const std::string& layout, const std::string& image)
     PostMessageA(pane, WM_COMMAND, analyse_at_cursor, 0);
     settle();
     expand_all(child(pane, "SysTreeView32"));
+    fit_value_column(pane);
     save_window(frame, "dovra2");
     save_window(child(frame, "classlib#DockPanel"), "struct-pane");
 
@@ -271,14 +291,15 @@ void dovra_scene(const std::string& layout, const std::string& image)
     answer(p, IDNO);
     answer(p, IDYES);
     settle();
-    PostMessageA(frame, WM_COMMAND, next_mark, 0);
-    settle();
+    go_to_image(frame);
     scroll_to_end(frame);
     if (HWND analyse = child(frame, "Button", "[]"))
         testing_support::press_in(GetParent(analyse), GetDlgCtrlID(analyse));
     settle();
-    if (HWND tree = child(frame, "SysTreeView32"))
+    if (HWND tree = child(frame, "SysTreeView32")) {
         expand_all(tree);
+        fit_value_column(GetParent(tree));
+    }
     if (HWND box = child(child(frame, "ComboBox"), "Edit")) {
         SetWindowTextA(box, "8000018+28");
         PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);

@@ -235,21 +235,23 @@ TEST(StructView, EmptyOrCancelledValuesKeepTheColumnsInPlace)
     struct_member* member = w.view.MemberOf(ratio);
     const std::string type_word = member->columns[struct_member::col_type_word];
 
-    // Escape: nothing is taken over (an empty float would read as 0).
+    // Escape: nothing is taken over, not even the text typed before it.
     w.click_cell(ratio, 1);
     ASSERT_TRUE(w.editing());
     w.type("7", VK_ESCAPE);
     EXPECT_EQ("1.5", w.value(ratio));
     EXPECT_EQ(0, w.count(WM_STRUCT_EDIT_END));
 
-    // An empty value is the value column's, not the type's.
+    // An empty value is the value column's, not the type's, and no number: the
+    // old value stays.
     w.click_cell(ratio, 1);
     w.type("");
     EXPECT_EQ("ratio", member->columns[struct_member::col_name]);
-    EXPECT_EQ("0", member->columns[struct_member::col_value]);
+    EXPECT_EQ("1.5", member->columns[struct_member::col_value]);
     EXPECT_EQ("float", member->columns[struct_member::col_type]);
     EXPECT_EQ(type_word, member->columns[struct_member::col_type_word]);
-    EXPECT_EQ(1, w.count(WM_STRUCT_EDIT_END));
+    EXPECT_EQ(member->joined_text(), w.view.GetTreeCtrl().GetRowText(ratio));
+    EXPECT_EQ(0, w.count(WM_STRUCT_EDIT_END));
 
     // Before any data the value is empty; editing it still works.
     w.view.SetStructs(sample_definition());

@@ -311,3 +311,48 @@ TEST(ColumnTree, DividerDoubleClickMeasuresVisibleItems)
     EXPECT_EQ(long_text.cx + 20, w.view.column_widths()[1]);
     EXPECT_EQ(100 + long_text.cx + 20 + 60, w.view.total_width());
 }
+
+// The rows are drawn in the tree's own font, the one the columns are measured in,
+// whatever font the tree has left in the device context by then.
+TEST(ColumnTree, RowsAreDrawnInTheTreesFont)
+{
+    tree_window w;
+    HWND tree = w.tree().GetSafeHwnd();
+    HFONT big = CreateFontA(-32, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Tahoma");
+    SendMessageA(tree, WM_SETFONT, reinterpret_cast<WPARAM>(big), FALSE);
+    HTREEITEM row = w.add("W\tWW");
+    RECT rect = {};
+    TreeView_GetItemRect(tree, row, &rect, FALSE);
+
+    HDC screen = GetDC(tree);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 300, 200);
+    HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
+    RECT all = {0, 0, 300, 200};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SendMessageA(tree, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    // The rows of the value column (100 to 180) that hold ink of the text, inside
+    // the column's dividers and above the line under the row.
+    int top = -1, bottom = -1;
+    for (int y = rect.top; y < rect.bottom - 2; ++y)
+        for (int x = 103; x < 177; ++x) {
+            const COLORREF c = GetPixel(memory, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    SelectObject(memory, big);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(memory, &metrics);
+    SelectObject(memory, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(tree, screen);
+    SendMessageA(tree, WM_SETFONT, 0, FALSE);
+    DeleteObject(big);
+
+    ASSERT_GE(top, 0) << "no text in the value column";
+    // A capital W of the tree's font is most of its ascent high.
+    EXPECT_GE(bottom - top + 1, metrics.tmAscent * 2 / 3) << "ascent " << metrics.tmAscent;
+}
