@@ -493,11 +493,11 @@ void cursor_to_start(HWND frame)
     press_key_in_view(frame, VK_HOME);
 }
 
-// Waits for the program's end (ending it after 10 s); its exit code, or ~0u.
+// Waits for the program's end (ending it after wait_limit_ms); its exit code, or ~0u.
 DWORD wait_exit(PROCESS_INFORMATION& process)
 {
     DWORD code = ~0u;
-    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(process.hProcess, wait_limit_ms) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, ~0u);
     else
         GetExitCodeProcess(process.hProcess, &code);
@@ -691,7 +691,7 @@ void close_pair(PROCESS_INFORMATION process[2], HWND frames[2])
     for (int i = 0; i < 2; ++i) {
         if (!process[i].hProcess)
             continue;
-        if (WaitForSingleObject(process[i].hProcess, 20000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process[i].hProcess, wait_limit_ms) != WAIT_OBJECT_0) {
             ADD_FAILURE() << "a program did not end";
             TerminateProcess(process[i].hProcess, 1);
         }
