@@ -198,7 +198,10 @@ HWND find_window(DWORD process, const char* class_name, bool visible)
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
 {
+    // The first look comes a moment after the call, as callers expect: a window that
+    // is about to go (the dialog a press just closed) is not taken for the next one.
     HWND found = nullptr;
+    Sleep(50);
     wait_condition([&] { return (found = find_window(process, class_name, visible)) != nullptr; });
     return found;
 }
