@@ -13,7 +13,9 @@ set +e
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" -j"$(nproc)" --output-on-failure || status=1
 
-# Fuzz targets run side by side, each on its own corpus in the build tree.
+# Fuzz targets run side by side, each on its own corpus in the build tree. An input
+# that runs 60 s is a hang; some legal inputs take seconds when all targets share a
+# machine that is busy with other builds.
 secs=${FUZZ_SECONDS:-30}
 pids=()
 for t in "$build"/fuzz/fuzz_*; do
@@ -23,7 +25,7 @@ for t in "$build"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "$top/fuzz/corpus/$n" ] && seeds=("$top/fuzz/corpus/$n")
-  (cd "$build/fuzz" && "$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  (cd "$build/fuzz" && "$t" -max_total_time="$secs" -timeout=60 -rss_limit_mb=2048 -print_final_stats=0 \
       "$corpus" "${seeds[@]}" >"$build/fuzz/$n.log" 2>&1) &
   pids+=("$!:$n")
 done

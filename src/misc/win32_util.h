@@ -49,6 +49,8 @@ struct capture_stop {
 // whether it did (the output is then what came so far).
 std::string run_capture_stdout(const char* command_line, const capture_stop& stop, bool& stopped);
 
+// Puts the text on the clipboard; when another program holds the clipboard open,
+// tries again for up to a second. False when it could not.
 bool clipboard_set_text(HWND owner, const char* text);
 // The caller has opened the clipboard; it is closed here in every case.
 bool clipboard_get_text(std::string& text);

@@ -229,6 +229,24 @@ std::string run_capture_stdout(const char* command_line, const capture_stop& sto
     return output;
 }
 
+namespace {
+
+// Other programs open the clipboard for moments at a time (another instance of the
+// editor deciding whether it can paste, the system's clipboard manager taking its
+// copy): a copy tries again for up to a second before it gives up.
+bool open_clipboard_for_copy(HWND owner)
+{
+    const DWORD began = GetTickCount();
+    while (!OpenClipboard(owner)) {
+        if (GetTickCount() - began >= 1000)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
 bool clipboard_set_text(HWND owner, const char* text)
 {
     size_t len = text ? std::strlen(text) : 0;
@@ -244,7 +262,7 @@ bool clipboard_set_text(HWND owner, const char* text)
         std::memcpy(p, text, len);
     p[len] = '\0';
     GlobalUnlock(memory);
-    if (!OpenClipboard(owner)) {
+    if (!open_clipboard_for_copy(owner)) {
         GlobalFree(memory);
         return false;
     }

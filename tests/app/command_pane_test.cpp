@@ -58,7 +58,7 @@ protected:
     template <typename F>
     bool wait_for(F done)
     {
-        for (int i = 0; i < 500 && !done(); ++i) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
             app.PumpWaitingMessages();
             Sleep(10);
         }

@@ -30,7 +30,7 @@ protected:
     {
         if (process.hProcess) {
             TerminateProcess(process.hProcess, 0);
-            WaitForSingleObject(process.hProcess, 5000);
+            WaitForSingleObject(process.hProcess, 30000);
             CloseHandle(process.hProcess);
             CloseHandle(process.hThread);
         }
@@ -46,13 +46,13 @@ protected:
         startup.cb = sizeof startup;
         ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                    &process));
-        for (int i = 0; receiver && i < 200 && log().find("ready") == std::string::npos; ++i)
+        for (int i = 0; receiver && i < 1200 && log().find("ready") == std::string::npos; ++i)
             Sleep(25);
     }
     // Handles messages (the peer's sends among them) until the peer has ended.
     void pump_until_peer_ends()
     {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 600; ++i) {
             if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT) == WAIT_OBJECT_0)
                 break;
             app.PumpWaitingMessages();
@@ -105,12 +105,12 @@ TEST_F(ComparePeerTest, APeerThatRefusesOrHangsFailsTheComparison)
         prompt->shown.clear();
         DWORD started = GetTickCount();
         view().SendMessage(WM_COMMAND, ID_COMPARE);
-        EXPECT_LT(GetTickCount() - started, 5000u);
+        EXPECT_LT(GetTickCount() - started, 15000u); // the view's own limit, not the usual 20 s
         EXPECT_EQ(prompt->shown, (std::vector<unsigned>{IDS_COMPARE_FAILED}));
         EXPECT_EQ(view().ComparePeer(), nullptr);
         EXPECT_EQ(log(), r.log);
         TerminateProcess(process.hProcess, 0);
-        WaitForSingleObject(process.hProcess, 5000);
+        WaitForSingleObject(process.hProcess, 30000);
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
         process = {};

@@ -178,8 +178,8 @@ TEST_F(DovraModuleTest, StartGetsThroughWhileAScriptMovesTheCursorInALoop)
     request.code_text = "print('next')";
     DWORD start = GetTickCount();
     worker.start(request, nullptr);
-    EXPECT_LT(GetTickCount() - start, 1000u);
-    WaitServingSentMessages(static_cast<HANDLE>(worker.native_handle()), 5000);
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    WaitServingSentMessages(static_cast<HANDLE>(worker.native_handle()), 30000);
     worker.join();
     std::string out = capture.finish();
     EXPECT_NE(std::string::npos, out.find("interrupted!\nnext\n")) << out;

@@ -33,7 +33,7 @@ std::vector<std::string> run_recorder(const std::string& program, const std::str
     bool started = start_program(program, arguments);
     SetEnvironmentVariableA("RECORD_ARGUMENTS_TO", nullptr);
     EXPECT_TRUE(started);
-    for (int i = 0; started && i < 300 && GetFileAttributesA(record.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    for (int i = 0; started && i < 600 && GetFileAttributesA(record.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
         Sleep(50);
     return lines_of(testing_support::read_file(record));
 }

@@ -39,7 +39,7 @@ TEST(ProgramRun, FirstStartWritesEveryKeyAndThePlacementAtExit)
     GetWindowTextA(frame, title, sizeof title);
     EXPECT_STREQ(title, "dovra2");
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
@@ -63,7 +63,7 @@ TEST(ProgramRun, TheScriptNameAndArgumentsSurviveARun)
     HWND frame = start_program(" -ini \"" + ini + "\"", process);
     ASSERT_NE(frame, nullptr);
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::string text = read_file(ini);
@@ -114,7 +114,7 @@ void close_instances(const std::string& folder)
         PostMessageA(frame, WM_CLOSE, 0, 0);
     }
     for (HANDLE p : processes) {
-        if (WaitForSingleObject(p, 10000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(p, 30000) != WAIT_OBJECT_0) {
             ADD_FAILURE() << "an instance did not close";
             TerminateProcess(p, 1);
         }
@@ -139,7 +139,7 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
     EXPECT_NE(first, nullptr);
 
     frames_in_folder found;
-    for (int i = 0; i < 300 && found.frames.size() < files.size(); ++i) {
+    for (int i = 0; i < 600 && found.frames.size() < files.size(); ++i) {
         Sleep(50);
         found = find_frames(dir.path());
     }
@@ -153,7 +153,7 @@ TEST(ProgramRun, SeveralFilesOpenInAChainOfProcessesSharingOneIni)
 
     close_instances(dir.path());
     if (process.hProcess) {
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
@@ -218,7 +218,7 @@ TEST(ProgramRun, ToolsFromTheMenuAndTheFillSettingsAtExit)
     ASSERT_TRUE(wait_closed(fill));
     PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
@@ -284,7 +284,7 @@ TEST(ProgramRun, OptionsReachTheIniAtExit)
     HWND sheet = wait_dialog(process.dwProcessId);
     ASSERT_NE(sheet, nullptr);
     HWND page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
-    for (int i = 0; i < 100 && !page; ++i) {
+    for (int i = 0; i < 1500 && !page; ++i) {
         Sleep(20);
         page = FindWindowExA(sheet, nullptr, "#32770", nullptr);
     }
@@ -293,7 +293,7 @@ TEST(ProgramRun, OptionsReachTheIniAtExit)
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(wait_closed(sheet));
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     std::string text = read_file(ini);
@@ -328,7 +328,8 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
         testing_support::expect_view_follows(
             view,
             [&] {
-                EXPECT_TRUE(testing_support::wait_console_prompt(console));
+                EXPECT_TRUE(testing_support::wait_console_prompt(console))
+                    << testing_support::terminal_text(console);
                 testing_support::type_into(console, line);
             },
             line);

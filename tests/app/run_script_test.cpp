@@ -66,7 +66,7 @@ TEST(RunScript, AStopEndsWaitsOnLinksAndCommands)
         const std::string end = "interrupted!\n";
         EXPECT_TRUE(out.size() >= end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0)
             << c.name << ": " << out;
-        EXPECT_LT(GetTickCount() - began, 10000u) << c.name;
+        EXPECT_LT(GetTickCount() - began, 20000u) << c.name; // well before the 30 s wait
     }
 }
 

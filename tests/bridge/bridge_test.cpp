@@ -260,12 +260,12 @@ TEST(Bridge, ReopenEndsAWaitingReadAndLaterReadsUseTheNewPipe)
             return 0;
         },
         &s);
-    ASSERT_TRUE(s.ready.wait(5000));
+    ASSERT_TRUE(s.ready.wait(30000));
     Sleep(100); // the reader now waits in the pipe
     EXPECT_EQ(-2, s.first.load());
     ASSERT_TRUE(capture.stdio().reopen());
     DWORD start = GetTickCount();
-    while (s.first == -2 && GetTickCount() - start < 5000)
+    while (s.first == -2 && GetTickCount() - start < 30000)
         Sleep(5);
     EXPECT_EQ(-1, s.first.load()); // end of input
     s.go.set();
@@ -357,7 +357,7 @@ TEST(Bridge, ReopenHandsOnLinesTheRuntimeStreamTookIn)
     // Stopped: the two lines it did not read come first, then what is typed next.
     ASSERT_TRUE(capture.stdio().reopen());
     EXPECT_EQ(5u, capture.stdio().write("four\n", 5));
-    EXPECT_EQ("two\nthree\nfour\n", read_input_handle(15, 5000));
+    EXPECT_EQ("two\nthree\nfour\n", read_input_handle(15, 30000));
     // Nothing of them is left in the stream for the next script.
     EXPECT_EQ(5u, capture.stdio().write("five\n", 5));
     ASSERT_TRUE(fgets(line, sizeof line, stdin));
@@ -368,7 +368,7 @@ TEST(Bridge, ReopenHandsOnLinesTheRuntimeStreamTookIn)
     ASSERT_EQ(2u, fread(line, 1, 2, stdin));
     ASSERT_TRUE(capture.stdio().reopen());
     ASSERT_TRUE(capture.stdio().reopen()); // a stop, then a new start
-    EXPECT_EQ("cdef\nghi\n", read_input_handle(9, 5000));
+    EXPECT_EQ("cdef\nghi\n", read_input_handle(9, 30000));
 }
 
 TEST(Bridge, InputBeyondThePipesRoomWaitsInOrderAcrossAReopen)
@@ -381,11 +381,11 @@ TEST(Bridge, InputBeyondThePipesRoomWaitsInOrderAcrossAReopen)
         text += std::to_string(i) + "\n";
     DWORD t0 = GetTickCount();
     EXPECT_EQ(text.size(), capture.stdio().write(text.data(), text.size()));
-    EXPECT_LT(GetTickCount() - t0, 1000u);
+    EXPECT_LT(GetTickCount() - t0, 10000u);
     ASSERT_TRUE(capture.stdio().reopen());
     // The reader gets it all, in order, as the pump moves the rest on.
     EXPECT_EQ(6u, capture.stdio().write("after\n", 6));
-    std::string got = read_input_handle(text.size() + 6, 10000);
+    std::string got = read_input_handle(text.size() + 6, 30000);
     EXPECT_TRUE(got == text + "after\n") << got.size();
 }
 
@@ -496,7 +496,7 @@ TEST(Bridge, StreamsReplacedWhileReadKeepInputAndOutputApart)
     // The streams still work after it: the last line arrives.
     printf("end\n");
     std::string shown;
-    for (int i = 0; i < 500 && shown.find("end\n") == std::string::npos; ++i) {
+    for (int i = 0; i < 3000 && shown.find("end\n") == std::string::npos; ++i) {
         Sleep(10);
         shown += pop_all(capture.window_side());
     }

@@ -561,7 +561,7 @@ TEST_F(DovraFrameTest, ScriptsRunInTheHiddenConsoleAndTheirOutputShowsLater)
     // F10 runs the console's script, Ctrl+3 slot 3; the console stays hidden.
     for (const run& r : {run{ID_LUA_RUN, "from F10"}, run{ID_CLASSIC_SLOT_FIRST + 3, "from slot three"}}) {
         command(r.command);
-        for (int i = 0; i < 200 && frame->m_wndLua.ScriptRunning(); ++i) {
+        for (int i = 0; i < 1500 && frame->m_wndLua.ScriptRunning(); ++i) {
             Sleep(20);
             app.PumpWaitingMessages();
         }
@@ -572,7 +572,7 @@ TEST_F(DovraFrameTest, ScriptsRunInTheHiddenConsoleAndTheirOutputShowsLater)
         EXPECT_FALSE(frame->m_wndLua.IsWindowVisible());
         command(ID_PANE_LUA);
         // Output that waited for a console with room shows within its retry time.
-        for (int i = 0; i < 100 && console_text(frame->m_wndLua).find(r.output) == std::string::npos; ++i) {
+        for (int i = 0; i < 1500 && console_text(frame->m_wndLua).find(r.output) == std::string::npos; ++i) {
             Sleep(20);
             app.PumpWaitingMessages();
         }

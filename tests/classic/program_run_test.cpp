@@ -23,7 +23,7 @@ std::string run_and_close(const std::string& ini, std::string* title = nullptr)
     if (title)
         *title = text;
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return testing_support::read_file(ini);
@@ -78,7 +78,7 @@ TEST(DovraProgramRun, DovraPlacesItselfBesideARunningDovra2)
     for (PROCESS_INFORMATION* p : {&first, &second}) {
         HWND frame = p == &first ? newer : older;
         PostMessageA(frame, WM_CLOSE, 0, 0);
-        EXPECT_EQ(WaitForSingleObject(p->hProcess, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(p->hProcess, 30000), WAIT_OBJECT_0);
         CloseHandle(p->hThread);
         CloseHandle(p->hProcess);
     }
@@ -146,7 +146,7 @@ HWND focus_of(HWND frame)
 template <class Condition>
 bool wait_for(Condition condition)
 {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         if (condition())
             return true;
         Sleep(25);
@@ -219,20 +219,20 @@ TEST(DovraProgramRun, AfterTheBarsMessageBoxTypingGoesOnInTheBarNotIntoTheData)
         EXPECT_TRUE(wait_for([&] { return GetForegroundWindow() == message; })) << r.line;
         press(VK_RETURN);
         EXPECT_TRUE(testing_support::wait_closed(message)) << r.line;
-        EXPECT_TRUE(wait_for([&] { return focus_of(frame) != nullptr; })) << r.line;
-        EXPECT_EQ(focus_of(frame), box) << r.line;
+        // The focus may pass another window while it comes back: where it settles counts.
+        EXPECT_TRUE(wait_for([&] { return focus_of(frame) == box; })) << r.line << ": focus on " << focus_of(frame);
         type("12");
         EXPECT_TRUE(wait_for([&] { return window_text(box) == r.box_after; }))
             << r.line << ": \"" << window_text(box) << "\"";
         // The data is as it was: closing asks nothing.
         PostMessageA(frame, WM_CLOSE, 0, 0);
-        bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+        bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
         EXPECT_TRUE(ended) << r.line << ": the data changed";
         if (!ended) {
             HWND ask = testing_support::wait_dialog(process.dwProcessId);
             if (ask)
                 PostMessageA(ask, WM_COMMAND, IDNO, 0);
-            WaitForSingleObject(process.hProcess, 10000);
+            WaitForSingleObject(process.hProcess, 30000);
         }
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);

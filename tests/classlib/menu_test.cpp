@@ -109,10 +109,22 @@ TEST(CommonDialogTest, FileFilterBecomesTheSystemList)
 
 namespace {
 
+BOOL CALLBACK find_dialog_of_thread(HWND window, LPARAM found)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 void CALLBACK press_ok(HWND, UINT, UINT_PTR id, DWORD)
 {
-    // The colour dialog is this thread's only visible dialog at this point.
-    HWND dialog = FindWindowA("#32770", nullptr);
+    // The colour dialog is this thread's only visible dialog at this point (a
+    // dialog of another program on the desktop is none of this test's business).
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), find_dialog_of_thread, reinterpret_cast<LPARAM>(&dialog));
     if (dialog) {
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         KillTimer(nullptr, id);

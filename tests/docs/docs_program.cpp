@@ -40,7 +40,7 @@ void close_or_end(HWND frame, PROCESS_INFORMATION& process)
 {
     if (frame)
         PostMessageA(frame, WM_CLOSE, 0, 0);
-    if (process.hProcess && WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
+    if (process.hProcess && WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "dovra2 did not close";
         TerminateProcess(process.hProcess, 1);
     }

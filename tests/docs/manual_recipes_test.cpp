@@ -132,7 +132,7 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     EXPECT_EQ(answer_box(id), "読み込み専用で開きますか？");
     EXPECT_EQ(answer_box(id), "読み込み範囲をマークしますか?");
     HWND view = nullptr;
-    for (int i = 0; i < 200 && !(view = testing_support::view_in(frame)); ++i)
+    for (int i = 0; i < 600 && !(view = testing_support::view_in(frame)); ++i)
         Sleep(50);
     ASSERT_NE(view, nullptr);
 
@@ -157,7 +157,7 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     EXPECT_EQ(corrected, "ロードアドレス内に保存できないのでオフセットアドレスを0に補正します");
     EXPECT_NE(recipe.find("\"" + corrected + "\""), std::string::npos);
     std::string written;
-    for (int i = 0; i < 200 && data_records(written).empty(); ++i) {
+    for (int i = 0; i < 600 && data_records(written).empty(); ++i) {
         Sleep(50);
         written = testing_support::read_file(saved);
     }
@@ -209,7 +209,7 @@ TEST(ManualRecipes, F5AndTheTypedAddressJumpThereEveryTime)
             testing_support::type_into(field, jump.typed);
             // Read once the typed characters have all arrived.
             std::string shown = testing_support::text_of(dialog, IDC_HV_ADDRESS);
-            for (int i = 0; i < 200 && shown.find(jump.typed) == std::string::npos; ++i) {
+            for (int i = 0; i < 600 && shown.find(jump.typed) == std::string::npos; ++i) {
                 Sleep(50);
                 shown = testing_support::text_of(dialog, IDC_HV_ADDRESS);
             }
@@ -247,7 +247,7 @@ TEST(ManualRecipes, EscapeAfterAFindLetsTypingPatchTheMatchInPlace)
     after[28] = 1;
     after[29] = 2;
     std::string saved;
-    for (int i = 0; i < 200 && saved != after; ++i) {
+    for (int i = 0; i < 600 && saved != after; ++i) {
         Sleep(50);
         saved = testing_support::read_file(file);
     }

@@ -12,7 +12,7 @@ namespace net_test {
 const unsigned long loopback = 0x0100007F; // 127.0.0.1 in network order
 
 // Takes received bytes until at least n arrived or ms passed (pumping messages).
-std::string take_at_least(tarno::net::CTrnsBase& t, size_t n, DWORD ms = 5000);
+std::string take_at_least(tarno::net::CTrnsBase& t, size_t n, DWORD ms = 30000);
 // Whatever arrives within ms.
 std::string take_for(tarno::net::CTrnsBase& t, DWORD ms);
 
@@ -25,7 +25,7 @@ SOCKET udp_socket(int port);
 std::string udp_receive(SOCKET s, DWORD ms, int* from_port = nullptr);
 void udp_send(SOCKET s, int port, const std::string& bytes);
 // Reads from a stream socket until n bytes or ms passed.
-std::string tcp_read(SOCKET s, size_t n, DWORD ms = 5000);
+std::string tcp_read(SOCKET s, size_t n, DWORD ms = 30000);
 bool tcp_send_all(SOCKET s, const std::string& bytes);
 // Blocks until the socket is readable or ms passed.
 bool readable(SOCKET s, DWORD ms);

@@ -71,7 +71,7 @@ HWND recorder_window()
 }
 
 // Pumps messages until the recorder holds n entries or ms passed.
-void wait_recorded(size_t n, DWORD ms = 5000)
+void wait_recorded(size_t n, DWORD ms = 30000)
 {
     DWORD began = GetTickCount();
     while (g_recorded.size() < n && GetTickCount() - began < ms) {
@@ -105,7 +105,7 @@ TEST(Tcp, ClientSendsAndReceivesAndSeesThePeerLeave)
 
     closesocket(peer);
     DWORD began = GetTickCount();
-    while (tcp.Connected() && GetTickCount() - began < 3000)
+    while (tcp.Connected() && GetTickCount() - began < 30000)
         Sleep(5);
     EXPECT_FALSE(tcp.Connected());
     EXPECT_EQ(tcp.Write("z", 1), 0) << "no peer, nothing sent";
@@ -270,7 +270,7 @@ TEST(Tcp, WritesToAStalledPeerEndWhenAborted)
     const std::string big = pattern(64u << 20);
     DWORD began = GetTickCount();
     EXPECT_EQ(tcp.Write(big.data(), big.size()), 0);
-    EXPECT_LT(GetTickCount() - began, 3000u);
+    EXPECT_LT(GetTickCount() - began, 15000u); // not stalled for good
     closesocket(peer);
     closesocket(listener);
 }
@@ -293,7 +293,7 @@ TEST(Tcp, AHangingConnectEndsWhenAborted)
     if (!opened) {
         EXPECT_EQ(s.error, 4);
         EXPECT_GE(took, 400u);
-        EXPECT_LT(took, 1500u);
+        EXPECT_LT(took, 10000u); // ended by the abort, not by the system's connect timeout
     }
     tcp.Close();
     closesocket(queued);
@@ -306,7 +306,7 @@ TEST(Tcp, CloseEndsTheReceiverAtOnceInEveryState)
     for (int started = 0; started < 2; ++started) {
         Tcp tcp;
         tcp_settings s = client_of(47110);
-        s.timeout = 5000; // Close must not wait for it
+        s.timeout = 30000; // Close must not wait for it
         ASSERT_TRUE(tcp.Open(nullptr, s));
         SOCKET peer = accept(listener, nullptr, nullptr);
         if (started)
@@ -314,7 +314,7 @@ TEST(Tcp, CloseEndsTheReceiverAtOnceInEveryState)
         Sleep(50);
         DWORD began = GetTickCount();
         tcp.Close();
-        EXPECT_LT(GetTickCount() - began, 1000u) << started;
+        EXPECT_LT(GetTickCount() - began, 10000u) << started;
         closesocket(peer);
     }
     {

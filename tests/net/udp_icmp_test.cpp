@@ -121,7 +121,7 @@ TEST(Udp, MulticastReachesTheGroupIncludingItself)
     udp.StartReceiving(tarno::net::WM_TRNS_RECEIVED);
     EXPECT_EQ(udp.Write("group", 5), 1);
     EXPECT_EQ(udp_receive(member, 2000), "group");
-    EXPECT_EQ(take_at_least(udp, 5, 2000), "group");
+    EXPECT_EQ(take_at_least(udp, 5), "group");
     closesocket(member);
 }
 
@@ -142,7 +142,7 @@ TEST(Icmp, EchoToLoopbackShowsTheRequestThenTheReply)
     ASSERT_EQ(icmp.Write(echo.data(), echo.size()), 1);
 
     // Each packet arrives with its IP header (20 bytes) before the ICMP message.
-    std::string got = take_at_least(icmp, 2 * (20 + echo.size()), 3000);
+    std::string got = take_at_least(icmp, 2 * (20 + echo.size()));
     ASSERT_EQ(got.size(), 2 * (20 + echo.size()));
     EXPECT_EQ(got[20], 8) << "own request first";
     EXPECT_EQ(got[20 + 20 + echo.size()], 0) << "then the reply";
@@ -179,6 +179,6 @@ TEST(Udp, AFullBufferDropsWholeDatagrams)
     EXPECT_GT(got.size(), Udp::receive_limit - datagram.size()) << "filled up";
     // Taken, there is room again.
     udp_send(peer, 47210, "next");
-    EXPECT_EQ(take_at_least(udp, 4, 2000), "next");
+    EXPECT_EQ(take_at_least(udp, 4), "next");
     closesocket(peer);
 }

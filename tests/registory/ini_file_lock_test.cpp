@@ -31,7 +31,7 @@ bool mutex_free_elsewhere(const std::string& name)
         }
     } p = {name, false};
     HANDLE thread = CreateThread(nullptr, 0, probe::run, &p, 0, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
     CloseHandle(thread);
     return p.free;
 }
@@ -95,7 +95,7 @@ TEST(IniFileLock, AnAbandonedMutexIsTakenOver)
         }
     } o = {ini_file_lock_name(file)};
     HANDLE thread = CreateThread(nullptr, 0, owner::run, &o, 0, nullptr);
-    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
     CloseHandle(thread);
     {
         ini_file_lock lock(file);

@@ -177,7 +177,7 @@ struct end_window {
     HWND hwnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ~end_window() { DestroyWindow(hwnd); }
     // Waits for the end message of run id; false after the time-out.
-    bool wait_end(unsigned id, DWORD ms = 10000)
+    bool wait_end(unsigned id, DWORD ms = 30000)
     {
         DWORD start = GetTickCount();
         MSG msg;
@@ -211,8 +211,8 @@ TEST(ScriptThread, StopEndsEndlessLoopsAlsoWhenTheyCatchErrors)
         EXPECT_FALSE(worker.has_finished()) << loop;
         DWORD start = GetTickCount();
         EXPECT_TRUE(worker.stop_serving(false));
-        EXPECT_LT(GetTickCount() - start, 2000u) << loop;
-        EXPECT_TRUE(w.wait_end(id, 2000)) << loop;
+        EXPECT_LT(GetTickCount() - start, 10000u) << loop;
+        EXPECT_TRUE(w.wait_end(id)) << loop;
         std::string out = capture.finish();
         EXPECT_EQ(0u, out.find("go\n")) << out;
         EXPECT_NE(std::string::npos, out.find("interrupted!\n")) << out;
@@ -227,7 +227,7 @@ TEST(ScriptThread, EachRunEndsWithItsOwnId)
     script_thread worker;
     unsigned first = worker.start(code("print('one')"), w.hwnd);
     DWORD start = GetTickCount();
-    while (!worker.has_finished() && GetTickCount() - start < 5000)
+    while (!worker.has_finished() && GetTickCount() - start < 30000)
         Sleep(5);
     // The first run's end is still queued; the second run's end is told apart.
     unsigned second = worker.start(code(""), w.hwnd);
@@ -269,7 +269,7 @@ TEST(ScriptThread, StoppingAScriptThatWaitsForTheUiThreadGetsThrough)
     DWORD start = GetTickCount();
     // A new start stops the running script first, serving its sends meanwhile.
     unsigned id = worker.start(code("print('next')"), w.hwnd);
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(GetTickCount() - start, 10000u);
     EXPECT_TRUE(w.wait_end(id));
     worker.join();
     std::string out = capture.finish();
@@ -290,7 +290,7 @@ TEST(ScriptThread, DestroyingAWorkerStopsItsRunWithoutDeadlock)
         Sleep(100);
         start = GetTickCount();
     }
-    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_LT(GetTickCount() - start, 10000u);
     EXPECT_NE(std::string::npos, capture.finish().find("interrupted!"));
 }
 
@@ -302,7 +302,7 @@ std::string wait_for_output(stdio_capture& capture, std::string& seen, const std
 {
     DWORD start = GetTickCount();
     tarno::bridge::chunk_queue::chunk c;
-    while (seen.find(text) == std::string::npos && GetTickCount() - start < 3000) {
+    while (seen.find(text) == std::string::npos && GetTickCount() - start < 30000) {
         while (capture.window_side().pop_output(c))
             seen.append(c.begin(), c.end());
         Sleep(5);

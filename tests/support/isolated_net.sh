@@ -38,7 +38,7 @@ socat pty,raw,echo=0,link="$work/echo" PIPE &
 pids+=($!)
 socat pty,raw,echo=0,link="$work/near" pty,raw,echo=0,link="$work/far" &
 pids+=($!)
-for i in $(seq 100); do
+for i in $(seq 600); do
   [ -e "$work/echo" ] && [ -e "$work/near" ] && [ -e "$work/far" ] && break
   sleep 0.05
 done

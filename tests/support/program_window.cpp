@@ -109,24 +109,26 @@ std::vector<DWORD> screen_pixels(HWND window)
 
 bool wait_screen_change(HWND window, const std::vector<DWORD>& before)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (screen_pixels(window) != before)
-            return true;
-        Sleep(50);
-    }
-    return false;
+    return wait_condition([&] { return screen_pixels(window) != before; });
 }
 
 std::vector<DWORD> settled_pixels(HWND window)
 {
+    // A program on a busy machine can pause between the paints of one change for
+    // more than a moment: idle is the same pixels for a whole second.
     std::vector<DWORD> last = screen_pixels(window);
-    for (int i = 0; i < 33; ++i) {
-        Sleep(300);
-        std::vector<DWORD> now = screen_pixels(window);
-        if (now == last)
-            break;
-        last = now;
-    }
+    DWORD same_since = GetTickCount();
+    wait_condition(
+        [&] {
+            std::vector<DWORD> now = screen_pixels(window);
+            if (now != last) {
+                last = std::move(now);
+                same_since = GetTickCount();
+                return false;
+            }
+            return GetTickCount() - same_since >= 1000;
+        },
+        wait_limit_ms, 100);
     return last;
 }
 
@@ -196,11 +198,11 @@ HWND find_window(DWORD process, const char* class_name, bool visible)
 
 HWND wait_window(DWORD process, const char* class_name, bool visible)
 {
+    // The first look comes a moment after the call, as callers expect: a window that
+    // is about to go (the dialog a press just closed) is not taken for the next one.
     HWND found = nullptr;
-    for (int i = 0; i < 200 && !found; ++i) {
-        Sleep(50);
-        found = find_window(process, class_name, visible);
-    }
+    Sleep(50);
+    wait_condition([&] { return (found = find_window(process, class_name, visible)) != nullptr; });
     return found;
 }
 
@@ -219,14 +221,12 @@ namespace {
 // Waits until the frame's title names the file and its view is there.
 HWND wait_file_open(HWND frame, const std::string& file)
 {
-    for (int i = 0; frame && i < 200; ++i) {
+    const bool open = frame && wait_condition([&] {
         char title[MAX_PATH + 32] = {};
         GetWindowTextA(frame, title, sizeof title);
-        if (std::string(title).find(file) != std::string::npos && view_in(frame))
-            return frame;
-        Sleep(50);
-    }
-    return nullptr;
+        return std::string(title).find(file) != std::string::npos && view_in(frame);
+    });
+    return open ? frame : nullptr;
 }
 
 } // namespace
@@ -269,7 +269,7 @@ std::string ten_slots(const std::string& script)
 void close_program(HWND frame, PROCESS_INFORMATION& process)
 {
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, wait_limit_ms), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
@@ -278,9 +278,15 @@ void close_program_discarding(HWND frame, PROCESS_INFORMATION& process)
 {
     DWORD id = process.dwProcessId;
     PostMessageA(frame, WM_CLOSE, 0, 0);
-    if (HWND question = wait_dialog(id))
+    // The question, or the end when there was nothing to ask about.
+    HWND question = nullptr;
+    wait_condition([&] {
+        return (question = find_window(id, "#32770", true)) != nullptr ||
+               WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+    });
+    if (question)
         press_in(question, IDNO);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, wait_limit_ms), WAIT_OBJECT_0);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
@@ -292,9 +298,7 @@ HWND wait_dialog(DWORD process)
 
 bool wait_closed(HWND dialog)
 {
-    for (int i = 0; i < 200 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
-        Sleep(50);
-    return !IsWindow(dialog) || !IsWindowVisible(dialog);
+    return wait_condition([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
 
 std::string text_of(HWND dialog, int id)
@@ -324,16 +328,15 @@ std::string terminal_text(HWND terminal)
 
 bool wait_console_prompt(HWND console)
 {
-    for (int i = 0; i < 100; ++i) {
-        std::string text = terminal_text(console);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
-            text.pop_back();
-        const size_t line = text.find_last_of('\n');
-        if (text.compare(line == std::string::npos ? 0 : line + 1, std::string::npos, ">") == 0)
-            return true;
-        Sleep(100);
-    }
-    return false;
+    return wait_condition(
+        [&] {
+            std::string text = terminal_text(console);
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+                text.pop_back();
+            const size_t line = text.find_last_of('\n');
+            return text.compare(line == std::string::npos ? 0 : line + 1, std::string::npos, ">") == 0;
+        },
+        wait_limit_ms, 100);
 }
 
 void press_in(HWND dialog, int id)
@@ -369,20 +372,18 @@ unsigned top_row_address(HWND frame)
     const WPARAM select_frame = 1972, copy_with_addresses = 1973;
     HWND view = view_in(frame);
     // The system's clipboard manager opens the clipboard after every copy for a moment.
-    bool opened = false;
-    for (int i = 0; view && i < 400 && !(opened = OpenClipboard(nullptr) != FALSE); ++i)
-        Sleep(25);
-    if (!opened)
+    if (!view || !wait_condition([] { return OpenClipboard(nullptr) != FALSE; }, wait_limit_ms, 25))
         return ~0u;
     EmptyClipboard();
     CloseClipboard();
+    const DWORD emptied = GetClipboardSequenceNumber();
     PostMessageA(view, WM_COMMAND, select_frame, 0);
     PostMessageA(view, WM_COMMAND, copy_with_addresses, 0);
+    // The clipboard is opened only once it changed: opened to look meanwhile, it
+    // would be busy just when the program copies.
     std::string text;
-    for (int i = 0; i < 400 && text.empty(); ++i) {
-        Sleep(25);
-        text = clipboard_text();
-    }
+    wait_condition([&] { return GetClipboardSequenceNumber() != emptied && !(text = clipboard_text()).empty(); },
+                   wait_limit_ms, 25);
     // A header line (column labels after blanks), then one line per row, each
     // starting with the row's address.
     size_t line = 0;
@@ -495,11 +496,11 @@ void cursor_to_start(HWND frame)
     press_key_in_view(frame, VK_HOME);
 }
 
-// Waits for the program's end (ending it after 10 s); its exit code, or ~0u.
+// Waits for the program's end (ending it after wait_limit_ms); its exit code, or ~0u.
 DWORD wait_exit(PROCESS_INFORMATION& process)
 {
     DWORD code = ~0u;
-    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(process.hProcess, wait_limit_ms) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, ~0u);
     else
         GetExitCodeProcess(process.hProcess, &code);
@@ -693,7 +694,7 @@ void close_pair(PROCESS_INFORMATION process[2], HWND frames[2])
     for (int i = 0; i < 2; ++i) {
         if (!process[i].hProcess)
             continue;
-        if (WaitForSingleObject(process[i].hProcess, 20000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(process[i].hProcess, wait_limit_ms) != WAIT_OBJECT_0) {
             ADD_FAILURE() << "a program did not end";
             TerminateProcess(process[i].hProcess, 1);
         }

@@ -11,7 +11,7 @@ namespace testing_support {
 // The first top-level window of the class that belongs to the process (visible
 // only, when asked); null when there is none now.
 HWND find_window(DWORD process, const char* class_name, bool visible);
-// The same, waited for up to 10 s; null when none came.
+// The same, waited for up to wait_limit_ms; null when none came.
 HWND wait_window(DWORD process, const char* class_name, bool visible);
 
 // Starts `program` (a file beside the test program) with the arguments and waits
@@ -40,7 +40,7 @@ void close_program(HWND frame, PROCESS_INFORMATION& process);
 // first is answered No.
 void close_program_discarding(HWND frame, PROCESS_INFORMATION& process);
 
-// The program's dialog (or message box) once it shows, else null after 10 s.
+// The program's dialog (or message box) once it shows, else null after wait_limit_ms.
 HWND wait_dialog(DWORD process);
 // Waits until the dialog is gone; false when it stays.
 bool wait_closed(HWND dialog);
@@ -50,7 +50,7 @@ std::string text_of(HWND dialog, int id);
 std::string terminal_text(HWND dialog, int id);
 // The same for a terminal window itself.
 std::string terminal_text(HWND terminal);
-// Waits up to 10 s until the console shows its prompt on its last line (no command
+// Waits up to wait_limit_ms until the console shows its prompt on its last line (no command
 // is running); false when it does not.
 bool wait_console_prompt(HWND console);
 void press_in(HWND dialog, int id);
@@ -95,10 +95,10 @@ HWND child_of_class(HWND frame, const char* class_name);
 // it (0x00RRGGBB, row by row). A caret in the window is left out (its pixels read
 // 0), since it blinks. Empty when the window is not on the screen.
 std::vector<DWORD> screen_pixels(HWND window);
-// Waits up to 10 s until the window's screen pixels differ from `before`.
+// Waits up to wait_limit_ms until the window's screen pixels differ from `before`.
 bool wait_screen_change(HWND window, const std::vector<DWORD>& before);
-// Waits until the window shows the same pixels twice 300 ms apart (painted and
-// idle), up to 10 s, and answers them.
+// Waits until the window shows the same pixels for a second (painted and idle),
+// up to wait_limit_ms, and answers them.
 std::vector<DWORD> settled_pixels(HWND window);
 // Has the window (another process's too) paint its whole client afresh and
 // answers what it then shows.

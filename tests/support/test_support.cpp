@@ -102,6 +102,17 @@ std::string program_folder()
     return slash == std::string::npos ? std::string(".") : s.substr(0, slash);
 }
 
+bool wait_condition(const std::function<bool()>& condition, unsigned long limit_ms, unsigned long poll_ms)
+{
+    const DWORD began = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - began >= limit_ms)
+            return condition();
+        Sleep(poll_ms);
+    }
+    return true;
+}
+
 void pump_messages()
 {
     MSG msg;

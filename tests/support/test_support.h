@@ -1,5 +1,6 @@
 // Helpers shared by the test programs.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ std::string read_file(const std::string& path);
 
 // Folder of the running test program (helper programs are built beside it).
 std::string program_folder();
+
+// How long a test waits for something that is to come (a program's window, its
+// end, a line of output): long enough for a machine busy with other builds and
+// tests, since a test that passes never waits it out.
+const unsigned long wait_limit_ms = 30000;
+// Asks `condition` every `poll_ms` until it holds or `limit_ms` have gone by (the
+// time, not a count of polls, so slow polls do not stretch it); answers the last
+// answer.
+bool wait_condition(const std::function<bool()>& condition, unsigned long limit_ms = wait_limit_ms,
+                    unsigned long poll_ms = 50);
 
 // Runs posted and sent messages of this thread until none are left.
 void pump_messages();

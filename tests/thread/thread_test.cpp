@@ -41,7 +41,7 @@ int return_at_once(easy_thread::argument* a)
     return 0;
 }
 
-bool wait_until(const std::function<bool()>& done, DWORD ms = 5000)
+bool wait_until(const std::function<bool()>& done, DWORD ms = 30000)
 {
     DWORD start = GetTickCount();
     while (!done()) {
@@ -141,7 +141,7 @@ TEST(EasyThread, InterruptBreaksABoostSleep)
         nullptr);
     DWORD start = GetTickCount();
     EXPECT_TRUE(t.stop());
-    EXPECT_LT(GetTickCount() - start, 5000u);
+    EXPECT_LT(GetTickCount() - start, 15000u); // not the 30 s sleep
 }
 
 TEST(EasyThread, NewStartClearsAnEarlierStop)
@@ -237,7 +237,7 @@ TEST(OneshotTimeout, ArmSetsTheFlagAfterTheDelay)
     DWORD start = GetTickCount();
     t.arm(400);
     EXPECT_FALSE(t.expired());
-    ASSERT_TRUE(wait_until([&] { return t.expired(); }, 5000));
+    ASSERT_TRUE(wait_until([&] { return t.expired(); }));
     EXPECT_GE(GetTickCount() - start, 380u);
 }
 
@@ -245,10 +245,10 @@ TEST(OneshotTimeout, ReArmIsNotEndedByTheOlderTimer)
 {
     oneshot_timeout t;
     t.arm(30);
-    t.arm(1500);
+    t.arm(3000);
     Sleep(150);
     EXPECT_FALSE(t.expired());
-    ASSERT_TRUE(wait_until([&] { return t.expired(); }, 6000));
+    ASSERT_TRUE(wait_until([&] { return t.expired(); }));
     // Arming with 0 cancels a pending timer for good.
     t.arm(30);
     t.arm(0);

@@ -171,7 +171,7 @@ int main(int argc, char** argv)
 
     if (mode.compare(0, 4, "send") == 0 || mode == "early" || mode == "oversize") {
         search s = {GetCurrentProcessId(), nullptr};
-        for (int i = 0; i < 100 && !s.found; ++i) {
+        for (int i = 0; i < 600 && !s.found; ++i) {
             EnumWindows(find_view, reinterpret_cast<LPARAM>(&s));
             if (!s.found)
                 Sleep(50);

@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 
     PostMessageA(frame, WM_CLOSE, 0, 0);
     bool asked = false;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 600; ++i) {
         if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
             break;
         HWND box = asked ? nullptr : find_window(process.dwProcessId, "#32770", true);

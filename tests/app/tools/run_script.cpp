@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     // screen, what the program wrote so far went to the console, and nothing of
     // the frame's own lands in the script's output.
     auto& console = frame->m_wndPaneLua.Console();
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(5)) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(5)) {
         app.PumpWaitingMessages();
         bool prompted = false;
         for (int r = 0; r < console.Emulator().rows() && !prompted; ++r)

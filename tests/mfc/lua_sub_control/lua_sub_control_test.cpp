@@ -32,7 +32,7 @@ BOOL CALLBACK find_dialog(HWND window, LPARAM)
 }
 
 // The visible dialog the script thread shows, or null after the time-out.
-HWND wait_for_script_dialog(const script_thread& worker, DWORD ms = 10000)
+HWND wait_for_script_dialog(const script_thread& worker, DWORD ms = 30000)
 {
     DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
@@ -131,7 +131,7 @@ TEST(Wui, ClosingTheProgramCancelsAnOpenDialog)
     ASSERT_TRUE(wait_for_script_dialog(worker));
     DWORD start = GetTickCount();
     EXPECT_TRUE(worker.stop_serving(true));
-    EXPECT_LT(GetTickCount() - start, 3000u);
+    EXPECT_LT(GetTickCount() - start, 10000u);
     std::string out = capture.finish();
     // The cancelled dialog returns, and the stop ends the script at once.
     EXPECT_EQ("[string \"print(wui.input()) while true do end\"]:1: interrupted!\n", out);

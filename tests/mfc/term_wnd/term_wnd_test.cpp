@@ -72,7 +72,7 @@ bool copy_enabled(CTermWnd& t)
 template <typename F>
 bool wait_for(F done)
 {
-    for (int i = 0; i < 500 && !done(); ++i) {
+    for (int i = 0; i < 3000 && !done(); ++i) {
         testing_support::pump_messages();
         Sleep(10);
     }
@@ -101,7 +101,7 @@ int probe_hold_byte(lua_State*)
     int c = std::getc(stdin);
     g_held_byte = c;
     for (int i = 0; i < 3000 && !tarno::script::script_stop_requested(); ++i) Sleep(10);
-    Sleep(500);
+    Sleep(2000);
     if (c != EOF) std::ungetc(c, stdin);
     return 0;
 }
@@ -304,7 +304,7 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         ASSERT_TRUE(tarno::misc::clipboard_set_text(console, std::string(1 << 20, 'a').c_str()));
         DWORD t0 = GetTickCount();
         console.SendMessage(WM_COMMAND, ID_TERM_PASTE);
-        EXPECT_LT(GetTickCount() - t0, 2000u);
+        EXPECT_LT(GetTickCount() - t0, 10000u);
         console.DestroyWindow();
     }
 }

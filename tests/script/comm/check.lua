@@ -21,9 +21,10 @@ function err(f, ...)
   return e
 end
 
--- Waits (briefly) for a whole line without taking anything else.
+-- Waits for a whole line without taking anything else (up to 30 s: a busy
+-- machine may be slow to echo).
 function wait_line(lib, delimiter)
-  local limit = os.time() + 3
+  local limit = os.time() + 30
   repeat
     local line = lib.read_line(delimiter)
     if line then return line end

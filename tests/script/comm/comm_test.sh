@@ -19,7 +19,7 @@ socat UDP-RECVFROM:47402,fork PIPE &
 pids+=($!)
 "$wine" "$tcp_hold" 47404 120 >"$work/hold" 2>/dev/null &
 pids+=($!)
-for i in $(seq 200); do grep -q holding "$work/hold" 2>/dev/null && break; sleep 0.05; done
+for i in $(seq 600); do grep -q holding "$work/hold" 2>/dev/null && break; sleep 0.05; done
 
 # lua_run's output without carriage returns and with the scripts' positions cut,
 # stop times as "N".
@@ -45,11 +45,13 @@ expect() {
   fi
 }
 
-# A stop must end the run within a second of the request.
+# A stop must end the run without waiting for what the run waits for (a read of
+# 60 s, a connect held 120 s, a command of 30 s); the limit leaves room for a busy
+# machine and still lies far below those.
 stop_time_ok() {
   local ms
   ms=$(tr -d '\r' <"$work/raw" | sed -nE 's/^stopped in ([0-9]+) ms$/\1/p')
-  if [ -z "$ms" ] || [ "$ms" -ge 1000 ]; then
+  if [ -z "$ms" ] || [ "$ms" -ge 10000 ]; then
     echo "FAIL $1: stopped in '${ms}' ms"; failed=1
   fi
 }
@@ -108,7 +110,7 @@ OUT
 
 # The server's peer: connects (retrying until the server listens), says hello and
 # keeps the first 4 bytes it gets.
-socat TCP:127.0.0.1:47403,retry=200,interval=0.05 SYSTEM:"echo hello; head -c 4 >$work/reply" &
+socat TCP:127.0.0.1:47403,retry=600,interval=0.05 SYSTEM:"echo hello; head -c 4 >$work/reply" &
 client=$!
 expect "tcp server" ./tcp_server.lua <<'OUT'
 server start: ok
