@@ -32,6 +32,9 @@ public:
     // True while a run handed over by run_script (or any run of the console) has
     // not ended: the console then leaves standard input to the script.
     virtual bool busy() const { return false; }
+    // How many runs have started so far: a run that began and ended while the
+    // console was not looking still gets the console's prompt after its end.
+    virtual unsigned runs() const { return 0; }
 };
 
 // The host commands talk to; nullptr: printing goes to standard output and

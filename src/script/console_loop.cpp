@@ -29,6 +29,12 @@ bool busy()
     return host && host->busy();
 }
 
+unsigned runs()
+{
+    console_host* host = current_console_host();
+    return host ? host->runs() : 0;
+}
+
 // Standard input as the console reads it, one byte at a time, EOF at its end.
 // Read from a pipe handle, not through the runtime's stream: a read waiting there
 // holds the stream's lock, and re-pointing standard input (a capture, a script's
@@ -102,6 +108,7 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
     for (;;) {
         bool waited = false;
         if (!wait_while_busy(thread, waited)) return 0;
+        unsigned prompted_after = runs();
         print(std::string(console_prompt) + buffer);
         console_read_result r = console_read_more;
         while (r == console_read_more) {
@@ -110,10 +117,18 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
                 // Standard input was replaced (a script started or stopped): read
                 // on from the new pipe, once the script is done with it.
                 if (thread->interruption_requested()) return 0;
+                // The prompt again after a run, also one that ended before this
+                // thread saw it busy: its output and "script end." stand below the
+                // last prompt.
                 waited = false;
                 if (!wait_while_busy(thread, waited)) return 0;
-                if (waited) print(std::string(console_prompt) + buffer);
-                else Sleep(20);
+                const unsigned now = runs();
+                if (waited || now != prompted_after) {
+                    prompted_after = now;
+                    print(std::string(console_prompt) + buffer);
+                } else {
+                    Sleep(20);
+                }
                 continue;
             }
             std::string echo;

@@ -1,9 +1,16 @@
+#include "bridge/std_stream_pipes.h"
 #include "script/console_commands.h"
 #include "script/console_line.h"
+#include "script/console_loop.h"
+#include "thread/easy_thread.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -191,4 +198,66 @@ TEST(ConsoleLine, HistoryKeepsSixtyFourLinesAndSkipsBlankOnes)
     edit_result down = edit("\x1B[B", "jump 10");
     EXPECT_EQ(down.buffer, "");
     console_history_clear();
+}
+
+namespace {
+
+// A host whose runs start and end between two looks of the console: never busy,
+// only its count of runs moves.
+struct quick_runs_host : console_host {
+    std::mutex lock;
+    std::string printed;
+    std::atomic<unsigned> started{0};
+    void print(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        printed += text;
+    }
+    std::string run_command(const std::string&) override { return ""; }
+    void run_script(const console_run&) override {}
+    unsigned runs() const override { return started.load(); }
+    size_t prompts()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        size_t n = 0;
+        for (size_t at = printed.find(console_prompt); at != std::string::npos;
+             at = printed.find(console_prompt, at + 1))
+            ++n;
+        return n;
+    }
+};
+
+bool wait_prompts(quick_runs_host& host, size_t count)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(10))
+        if (host.prompts() >= count)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A script that starts and ends before the console thread looks whether a run
+// holds standard input still leaves the console's prompt after its output.
+TEST(ConsoleLoop, PromptsAgainAfterARunThatEndedBeforeItLooked)
+{
+    quick_runs_host host;
+    set_console_host(&host);
+    tarno::bridge::operation_write_to_stdin input;
+    ASSERT_TRUE(input.open());
+    static const console_command no_commands[] = {{nullptr, nullptr, nullptr}};
+    tarno::thread::easy_thread console;
+    console.start(&console_thread_proc, const_cast<console_command*>(no_commands));
+    EXPECT_TRUE(wait_prompts(host, 1));
+    for (unsigned run = 1; run <= 3; ++run) {
+        // A run began and ended: its fresh standard input ends the console's read.
+        ++host.started;
+        ASSERT_TRUE(input.reopen());
+        EXPECT_TRUE(wait_prompts(host, 1 + run)) << "after run " << run;
+    }
+    console.interrupt();
+    input.close();
+    console.join();
+    set_console_host(nullptr);
+    EXPECT_EQ(host.prompts(), 4u);
 }

@@ -70,6 +70,7 @@ void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
     }
     // The console leaves standard input to the run before anything ends its read.
     m_busy = true;
+    ++m_runs;
     EndRun(false);
     // A fresh standard input: a script (or the console) waiting on the old one
     // gets end of input; the new run reads what is typed from now on, after the

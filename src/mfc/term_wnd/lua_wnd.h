@@ -51,6 +51,7 @@ protected:
     unsigned m_run = 0;
     bool m_print_end = false;
     std::atomic<bool> m_busy{false}; // a run handed over or going on: the console waits
+    std::atomic<unsigned> m_runs{0}; // runs started: the console prompts again after one
 };
 
 class CLuaWndEx : public CLuaWnd, private script::console_host {
@@ -82,6 +83,7 @@ private:
     std::string run_command(const std::string& command_line) override;
     void run_script(const script::console_run& run) override;
     bool busy() const override { return m_busy.load(); }
+    unsigned runs() const override { return m_runs.load(); }
 
     script::script_request* m_request = nullptr;
     const script::console_command* m_table = nullptr;
