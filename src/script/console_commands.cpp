@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "bridge/console_output.h"
-
 #include "misc/calc.h"
 #include "misc/string_util.h"
 
@@ -20,7 +18,7 @@ void print(const std::string& text)
     if (g_host)
         g_host->print(text);
     else
-        bridge::console_output::instance().post(text);
+        console_post_output(text);
 }
 
 std::string format(const char* fmt, long long a)
@@ -201,7 +199,7 @@ int cmd_select(const std::vector<std::string>& args)
 
 } // namespace
 
-void console_host::print(const std::string& text) { bridge::console_output::instance().post(text); }
+void console_host::print(const std::string& text) { console_post_output(text); }
 
 void set_console_host(console_host* host) { g_host = host; }
 console_host* current_console_host() { return g_host; }

@@ -37,6 +37,10 @@ public:
     virtual unsigned runs() const { return 0; }
 };
 
+// Queues text for the program's standard output without waiting (the console's
+// own lines when no host takes them).
+void console_post_output(const std::string& text);
+
 // The host commands talk to; nullptr: printing goes to standard output and
 // scripts do not run.
 void set_console_host(console_host* host);
