@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 
 #include "program_window.h"
+#include "stopped_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -333,4 +334,11 @@ TEST(ProgramRun, TheViewShowsWhatAScriptWrote)
             line);
     }
     testing_support::close_program_discarding(frame, process);
+}
+
+// A script stopped while its finalizer loops on calls into the editor or the
+// outside world is given up, and its calls do nothing from the stop on.
+TEST(ProgramRun, AStoppedScriptReachesNothing)
+{
+    testing_support::expect_stopped_scripts_reach_nothing("dovra2.exe", "", 32774 /* the Command pane */);
 }

@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 
 #include "program_window.h"
+#include "stopped_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -274,4 +275,12 @@ TEST(DovraProgramRun, TheViewShowsWhatAScriptWrote)
         },
         "console");
     testing_support::close_program_discarding(frame, process);
+}
+
+// A script stopped while its finalizer loops on calls into the editor or the
+// outside world is given up, and its calls do nothing from the stop on.
+TEST(DovraProgramRun, AStoppedScriptReachesNothing)
+{
+    // Pane mode 2: the Lua console is the second pane.
+    testing_support::expect_stopped_scripts_reach_nothing("dovra.exe", "ShowStruct=2\r\n", 0);
 }
