@@ -89,6 +89,16 @@ protected:
             console().SendMessage(WM_CHAR, static_cast<unsigned char>(c));
     }
     unsigned cursor() { return view().GetCursorPos(); }
+    // A key typed at `at` through the view's message loop, then Save: what the file
+    // holds after.
+    std::string type_and_save(unsigned at, char key)
+    {
+        view().SetCursorPos(at, false);
+        view().PostMessage(WM_CHAR, key);
+        app.PumpWaitingMessages();
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        return testing_support::read_file(dir.file("d.bin"));
+    }
     std::string screen()
     {
         std::string all;
@@ -287,11 +297,7 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     EXPECT_EQ(shown(u"script end."), 1);
 
     // The view takes a key through the message loop and the save writes it.
-    view().SetCursorPos(0, false);
-    view().PostMessage(WM_CHAR, '7');
-    app.PumpWaitingMessages();
-    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
-    std::string saved = testing_support::read_file(dir.file("d.bin"));
+    std::string saved = type_and_save(0, '7');
     ASSERT_EQ(saved.size(), 0x400u);
     EXPECT_EQ(saved[0], '\x70');
 
@@ -393,11 +399,7 @@ TEST_F(CommandPaneTest, AStoppedRunReachesNeitherTheEditorNorTheOutsideWorld)
 
     // The editor works on: a key changes the data, Save writes it, and a new run
     // starts and ends at its stop.
-    view().SetCursorPos(2, false);
-    view().PostMessage(WM_CHAR, '5');
-    app.PumpWaitingMessages();
-    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
-    std::string saved = testing_support::read_file(dir.file("d.bin"));
+    std::string saved = type_and_save(2, '5');
     ASSERT_EQ(saved.size(), 0x400u);
     EXPECT_EQ(saved[1], static_cast<char>(typed));
     EXPECT_EQ(saved[2], '\x50');
