@@ -94,6 +94,19 @@ void script_error(lua_State* L, const char* message)
     throw std::logic_error("lua_error returned");
 }
 
+int script_raise_interrupted(lua_State* L)
+{
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
+            lua_pushfstring(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
+            return lua_error(L);
+        }
+    }
+    lua_pushliteral(L, "interrupted!");
+    return lua_error(L);
+}
+
 std::string script_error_text(lua_State* L, int index)
 {
     if (lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER)

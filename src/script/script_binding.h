@@ -6,6 +6,8 @@
 // everything (catch (...)): that would swallow Lua's own errors. Use
 // script_function below, which turns C++ exceptions into Lua errors instead.
 #pragma once
+#include "script/script_run.h"
+
 #include <lua/lauxlib.h>
 #include <lua/lua.h>
 
@@ -38,6 +40,10 @@ bool script_is_string(lua_State* L, int index);
 // Prints the calling script's position ("%s:%d: ") to standard output at once, then
 // raises message as a Lua error without position; the runner prints it at the end.
 [[noreturn]] void script_error(lua_State* L, const char* message);
+// Raises "interrupted!" with the position of the innermost Lua function that runs
+// (a C function has none: its Lua caller's), without a position in front: the
+// error a stopped run ends with.
+int script_raise_interrupted(lua_State* L);
 // Prints the value on top of the stack and a new line; a value that is not text
 // is named by its type, never printed as a null text.
 void script_print_error(lua_State* L);
@@ -61,13 +67,22 @@ struct script_failure {
 
 // Runs body(L) as a Lua C function: a script_failure becomes script_error with its
 // text, any other C++ exception a Lua error with its what(); Lua's own errors pass.
+// Once the calling run was asked to stop, the function does nothing and fails
+// with "interrupted!", and so does a call the stop cut short: code that runs with
+// the stop hook off (a finalizer, a message handler) or a run given up on after a
+// stop reaches neither the editor nor the outside world any more.
 template <int (*body)(lua_State*)>
 int script_function(lua_State* L)
 {
+    if (script_stop_requested())
+        return script_raise_interrupted(L);
     const char* failure = nullptr;
     std::string what;
     try {
-        return body(L);
+        int results = body(L);
+        if (script_stop_requested())
+            return script_raise_interrupted(L);
+        return results;
     } catch (const script_failure& f) {
         failure = f.message;
     } catch (const std::bad_alloc&) {
@@ -78,6 +93,8 @@ int script_function(lua_State* L)
         // The data layer's read errors.
         what = "data error " + std::to_string(code);
     }
+    if (script_stop_requested())
+        return script_raise_interrupted(L);
     if (failure)
         script_error(L, failure);
     lua_settop(L, 0);

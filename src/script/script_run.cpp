@@ -22,6 +22,8 @@ script_request shared_script_request;
 namespace {
 
 std::atomic<thread::easy_thread*> g_running{nullptr};
+// The worker of the run on this thread: what the library functions check.
+thread_local thread::easy_thread* t_worker = nullptr;
 
 // The stop hook runs at every call and return and after every hook_count
 // instructions. A hook called at every instruction would triple the run time of
@@ -270,22 +272,6 @@ inline run_state* run_of(lua_State* L)
     return run_of_state(L);
 }
 
-// "interrupted!" with the position of the innermost Lua function that runs (a C
-// function has none: its Lua caller's), raised as it is: luaL_error would put the
-// caller's position in front of it as well.
-int raise_interrupted(lua_State* L)
-{
-    lua_Debug ar;
-    for (int level = 0; lua_getstack(L, level, &ar); ++level) {
-        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0) {
-            lua_pushfstring(L, "%s:%d: interrupted!", ar.short_src, ar.currentline);
-            return lua_error(L);
-        }
-    }
-    lua_pushliteral(L, "interrupted!");
-    return lua_error(L);
-}
-
 // Runs at every call and return and every hook_count instructions: a pointer
 // compare and one atomic read unless a stop was asked. The
 // hook stays installed after it fired, so a script that catches the error is
@@ -294,7 +280,7 @@ void script_interrupt_hook(lua_State* L, lua_Debug*)
 {
     if (!run_of(L)->worker->stop_requested())
         return;
-    raise_interrupted(L);
+    script_raise_interrupted(L);
 }
 
 // os.exit would end the whole program, with the user's unsaved data: in a script it
@@ -428,9 +414,14 @@ thread::easy_thread* running_script()
     return g_running.load();
 }
 
+const thread::easy_thread* this_thread_run()
+{
+    return t_worker;
+}
+
 bool script_stop_requested()
 {
-    thread::easy_thread* worker = g_running.load();
+    const thread::easy_thread* worker = t_worker;
     return worker && worker->stop_requested();
 }
 
@@ -442,10 +433,13 @@ void script_write(lua_State* L, const char* bytes, size_t length)
 void script_run(const script_request& request, thread::easy_thread* worker, bridge::output_source* output)
 {
     g_running = worker;
+    thread::easy_thread* outer = t_worker;
+    t_worker = worker;
     lua_State* L = luaL_newstate();
     if (!L) {
         bridge::console_output::instance().write(output, "not enough memory\n", 18);
         g_running = nullptr;
+        t_worker = outer;
         return;
     }
     run_state run;
@@ -469,6 +463,7 @@ void script_run(const script_request& request, thread::easy_thread* worker, brid
     g_hooked.compare_exchange_strong(self, nullptr);
     // A run given up long ago leaves the pointer of the run started since alone.
     g_running.compare_exchange_strong(worker, nullptr);
+    t_worker = outer;
 }
 
 } // namespace script

@@ -29,8 +29,13 @@ void script_write(lua_State* L, const char* bytes, size_t length);
 
 // The worker of the script now running, or none (one run at a time).
 thread::easy_thread* running_script();
-// True when the running script was asked to stop. The request stays until the run
-// ends, so library functions that wait can poll it and give up.
+// The worker of the run on the calling thread, or none (not a script thread, or a
+// run without a worker). A run given up on after a stop keeps its own worker, so
+// it answers for that run, never for one started since.
+const thread::easy_thread* this_thread_run();
+// True when the run on the calling thread was asked to stop. The request stays
+// until the run ends, so library functions that wait can poll it and give up, and
+// every library function refuses to act once it is set.
 bool script_stop_requested();
 
 } // namespace script

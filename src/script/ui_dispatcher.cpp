@@ -1,5 +1,8 @@
 #include "script/ui_dispatcher.h"
 
+#include "script/script_run.h"
+#include "thread/easy_thread.h"
+
 #include <exception>
 
 namespace tarno {
@@ -11,6 +14,9 @@ const UINT WM_DISPATCH = WM_APP + 0x101;
 
 struct dispatch_call {
     const std::function<void()>* fn;
+    // The script run that asked, if any: once it was asked to stop, a call it sent
+    // before is no longer carried out.
+    const thread::easy_thread* caller = nullptr;
     bool ran = false;
     std::exception_ptr failure;
 };
@@ -21,6 +27,8 @@ LRESULT CALLBACK ui_dispatcher::window_proc(HWND hwnd, UINT message, WPARAM wp, 
     if (message != WM_DISPATCH)
         return DefWindowProcA(hwnd, message, wp, lp);
     auto* c = reinterpret_cast<dispatch_call*>(lp);
+    if (c->caller && c->caller->stop_requested())
+        return 0;
     c->ran = true;
     // Nothing may unwind through the system's message dispatch: the failure goes
     // back to the calling thread.
@@ -63,6 +71,7 @@ bool ui_dispatcher::call(const std::function<void()>& fn)
         return false;
     dispatch_call c;
     c.fn = &fn;
+    c.caller = this_thread_run();
     if (GetCurrentThreadId() == thread_id_)
         window_proc(hwnd, WM_DISPATCH, 0, reinterpret_cast<LPARAM>(&c));
     else

@@ -20,7 +20,8 @@ public:
     bool exists() const { return window_.load() != nullptr; }
 
     // Runs fn on the UI thread and waits for it. False when there is no window (or it
-    // went away before fn ran). An exception fn throws is thrown again to the caller.
+    // went away before fn ran), and when the calling script run was asked to stop
+    // before fn's turn came (fn is then not run). An exception fn throws is thrown again to the caller.
     bool call(const std::function<void()>& fn);
 
 private:

@@ -4,7 +4,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "app_test_util.h"
 
@@ -45,8 +47,39 @@ int held_finished(lua_State*)
     return 0;
 }
 
+// held.beat(): counts the rounds of a script's loop, so that a test can wait until
+// it went round again.
+std::atomic<unsigned> g_beats{0};
+
+int held_beat(lua_State*)
+{
+    ++g_beats;
+    Sleep(0);
+    return 0;
+}
+
+// The windows of a dialog's class that belong to this process.
+int dialogs_of_process()
+{
+    struct count_dialogs {
+        static BOOL CALLBACK each(HWND window, LPARAM param)
+        {
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (lstrcmpA(name, "#32770") == 0 && process == GetCurrentProcessId() && IsWindowVisible(window))
+                ++*reinterpret_cast<int*>(param);
+            return TRUE;
+        }
+    };
+    int n = 0;
+    EnumWindows(&count_dialogs::each, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
 const luaL_Reg held_functions[] = {{"released", held_released}, {"finished", held_finished},
-                                   {"count", held_count}, {nullptr, nullptr}};
+                                   {"count", held_count}, {"beat", held_beat}, {nullptr, nullptr}};
 
 class CommandPaneTest : public MainFrameTest {
 protected:
@@ -71,6 +104,25 @@ protected:
             console().SendMessage(WM_CHAR, static_cast<unsigned char>(c));
     }
     unsigned cursor() { return view().GetCursorPos(); }
+    // A key typed at `at` through the view's message loop, then Save: what the file
+    // holds after.
+    std::string type_and_save(unsigned at, char key)
+    {
+        view().SetCursorPos(at, false);
+        view().PostMessage(WM_CHAR, key);
+        app.PumpWaitingMessages();
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        return testing_support::read_file(dir.file("d.bin"));
+    }
+    std::string screen()
+    {
+        std::string all;
+        for (int r = 0; r < console().Emulator().rows(); ++r) {
+            std::u16string t = console().Emulator().row_text(r);
+            all += std::string(t.begin(), t.end()) + "\n";
+        }
+        return all;
+    }
     // How often the console's screen shows text.
     int shown(const std::u16string& text)
     {
@@ -272,11 +324,7 @@ TEST_F(CommandPaneTest, AStopThatCannotEndTheScriptLeavesTheEditorWorking)
     EXPECT_EQ(shown(u"script end."), 1);
 
     // The view takes a key through the message loop and the save writes it.
-    view().SetCursorPos(0, false);
-    view().PostMessage(WM_CHAR, '7');
-    app.PumpWaitingMessages();
-    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
-    std::string saved = testing_support::read_file(dir.file("d.bin"));
+    std::string saved = type_and_save(0, '7');
     ASSERT_EQ(saved.size(), 0x400u);
     EXPECT_EQ(saved[0], '\x70');
 
@@ -327,6 +375,105 @@ TEST_F(CommandPaneTest, ADropWhileAScriptFloodsTheConsoleLoadsAndReturns)
     console().StopScript();
     EXPECT_FALSE(console().ScriptRunning());
     EXPECT_TRUE(wait_for([&] { return shown(u"script end.") == 1; }));
+}
+
+// A finalizer runs with the stop hook off, so a Stop cannot end its loop; once the
+// stop is asked, every call it makes into the editor or the outside world fails
+// with "interrupted!" and does nothing. A loop that catches the error goes on and
+// is abandoned; the user's typing then stays, the undo journal stops growing, no
+// command starts, no box shows and the environment stays. A loop that does not catch it
+// ends at the stop.
+TEST_F(CommandPaneTest, AStoppedRunReachesNeitherTheEditorNorTheOutsideWorld)
+{
+    answers = {dovra::answer_no}; // not read-only, should it be asked
+    open_data();
+    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
+    const std::string count = dir.file("count.txt");
+    auto lines_in = [&] {
+        std::string text = testing_support::read_file(count);
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    };
+    tarno::xdata::XDtEdit& data = view().m_memory;
+    auto journal = [&] { return data.GetUndoHistory().last_serial(); };
+    auto environment = [] {
+        char value[64] = {};
+        GetEnvironmentVariableA("DOVRA_ZOMBIE", value, sizeof value);
+        return std::string(value);
+    };
+    unsigned char typed = 0;
+    g_released = false;
+    // The abandoned loops end with the test, however it ends.
+    struct release_at_end {
+        ~release_at_end() { g_released = true; }
+    } release;
+    struct Case {
+        const char* what;
+        std::string loop;                    // one round of the finalizer's loop
+        std::function<bool()> started;       // the loop acted before the stop
+        bool abandoned;
+    } cases[] = {
+        {"dovra.set, caught", "pcall(dovra.set, 1, 0x41)", [&] { return data.GetData()[1] == 0x41; }, true},
+        {"dovra.set and get, marks", "pcall(dovra.set, 1, 0x41) pcall(dovra.get, 1) pcall(dovra.set_mark, 1, 1)",
+         [&] { return data.GetData()[1] == 0x41; }, true},
+        {"dovra.set, uncaught", "dovra.set(1, 0x41)", [&] { return data.GetData()[1] == 0x41; }, false},
+        {"eui.execute", "pcall(eui.execute, [[cmd /c echo x>>\"" + count + "\"]])", [&] { return lines_in() > 0; },
+         true},
+        {"wui.input", "pcall(wui.input, 'zombie')", [&] { return dialogs_of_process() > 0; }, true},
+        {"eui.putenv", "pcall(eui.putenv, 'DOVRA_ZOMBIE=' .. os.clock())", [&] { return environment() != ""; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.SetAt(1, 0, true);
+        DeleteFileA(count.c_str());
+        SetEnvironmentVariableA("DOVRA_ZOMBIE", nullptr);
+        console().Clear();
+        g_beats = 0;
+        const std::string code = "setmetatable({}, {__gc = function() while not held.released() do " + c.loop +
+                                 " held.beat() end end}) collectgarbage() while true do end";
+        console().StartScript(held_request(code.c_str()), true);
+        ASSERT_TRUE(wait_for(c.started)) << screen();
+        frame->m_wndPaneLua.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        EXPECT_FALSE(console().ScriptRunning());
+        if (!c.abandoned) {
+            EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; }));
+            EXPECT_EQ(shown(u"abandoned"), 0);
+            continue;
+        }
+        EXPECT_TRUE(wait_for([&] { return shown(u"abandoned") == 1; }));
+        // The user types at offset 1 while the abandoned loop goes round.
+        view().SetCursorPos(1, false);
+        view().PostMessage(WM_CHAR, '7');
+        app.PumpWaitingMessages();
+        typed = data.GetData()[1];
+        EXPECT_EQ(typed >> 4, 7);
+        const unsigned long long journal_after = journal();
+        const int lines_after = lines_in();
+        const std::string environment_after = environment();
+        const unsigned beats = g_beats;
+        EXPECT_TRUE(wait_for([&] { return g_beats > beats + 50; }));
+        EXPECT_EQ(data.GetData()[1], typed);
+        EXPECT_EQ(journal(), journal_after);
+        EXPECT_EQ(lines_in(), lines_after);
+        EXPECT_EQ(dialogs_of_process(), 0);
+        EXPECT_EQ(environment(), environment_after);
+    }
+
+    // The editor works on: a key changes the data, Save writes it, and a new run
+    // starts and ends at its stop.
+    std::string saved = type_and_save(2, '5');
+    ASSERT_EQ(saved.size(), 0x400u);
+    EXPECT_EQ(saved[1], static_cast<char>(typed));
+    EXPECT_EQ(saved[2], '\x50');
+    console().Clear();
+    tarno::script::script_request endless;
+    endless.code_text = "dovra.set(3,51)while 1 do end";
+    endless.modules = tarno::script::shared_script_request.modules;
+    console().StartScript(endless, false);
+    EXPECT_TRUE(wait_for([&] { return data.GetData()[3] == 0x33; }));
+    console().StopScript();
+    EXPECT_FALSE(console().ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return shown(u"interrupted!") == 1; })) << screen();
+    EXPECT_EQ(shown(u"abandoned"), 0);
 }
 
 TEST_F(CommandPaneTest, CtrlDigitRunsItsSlot)

@@ -3,6 +3,7 @@
 
 #include "console_program.h"
 #include "program_window.h"
+#include "stopped_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -364,4 +365,11 @@ TEST(ProgramRun, TheConsoleOutlivesItsScripts)
 {
     const UINT slots[] = {32806, 32807, 32808, 32809, 32812, 32813, 32814, 32815};
     testing_support::expect_console_outlives_its_scripts({"dovra2.exe", "", 32774, slots});
+}
+
+// A script stopped while its finalizer loops on calls into the editor or the
+// outside world is given up, and its calls do nothing from the stop on.
+TEST(ProgramRun, AStoppedScriptReachesNothing)
+{
+    testing_support::expect_stopped_scripts_reach_nothing("dovra2.exe", "", 32774 /* the Command pane */);
 }

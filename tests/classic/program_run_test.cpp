@@ -3,6 +3,7 @@
 
 #include "console_program.h"
 #include "program_window.h"
+#include "stopped_script.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -338,4 +339,12 @@ TEST(DovraProgramRun, TheConsoleOutlivesItsScripts)
     // Pane mode 2: the Lua console is the second pane.
     const UINT slots[] = {32828, 32829, 32830, 32831, 32832, 32833, 32834, 32835};
     testing_support::expect_console_outlives_its_scripts({"dovra.exe", "ShowStruct=2\r\n", 0, slots});
+}
+
+// A script stopped while its finalizer loops on calls into the editor or the
+// outside world is given up, and its calls do nothing from the stop on.
+TEST(DovraProgramRun, AStoppedScriptReachesNothing)
+{
+    // Pane mode 2: the Lua console is the second pane.
+    testing_support::expect_stopped_scripts_reach_nothing("dovra.exe", "ShowStruct=2\r\n", 0);
 }
