@@ -148,9 +148,11 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     dialog_script::choose_type(save_as, 2); // モトローラSフォーマット形式
     dialog_script::choose_file(save_as, saved);
     // The save options offer the offset 0x08000000; OK, and it is corrected to 0.
+    // The file dialog goes first, so that it is not taken for the options.
+    EXPECT_TRUE(testing_support::wait_closed(save_as));
     HWND options = testing_support::wait_dialog(id);
     ASSERT_NE(options, nullptr);
-    EXPECT_TRUE(testing_support::wait_closed(save_as));
+    ASSERT_NE(options, save_as);
     testing_support::press_in(options, IDOK);
     EXPECT_TRUE(testing_support::wait_closed(options));
     const std::string corrected = answer_box(id);
