@@ -34,6 +34,15 @@ std::string console_text(HWND console)
     return text;
 }
 
+// Clears the console and returns once it is clear: a posted Clear could still be
+// waiting when the next look at the text (a sent message) is answered, and that
+// look would then find the last run's lines.
+void clear_console(HWND console)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(console, WM_COMMAND, clear_command, 0, SMTO_NORMAL, 15000, &result);
+}
+
 // Waits up to 60 s until the console's text passes the check; false when it did
 // not, or the console stopped answering.
 bool wait_text(HWND console, const std::function<bool(const std::string&)>& check, std::string& text)
@@ -94,7 +103,7 @@ void expect_console_outlives_its_scripts(const console_program& p)
     ASSERT_NE(console, nullptr) << p.program;
     hold_still_for_capture(frame, console);
     auto run_slot = [&](int slot) {
-        PostMessageA(console, WM_COMMAND, clear_command, 0);
+        clear_console(console);
         PostMessageA(frame, WM_COMMAND, p.slots[slot], 0);
     };
     auto ended = [](const std::string& t) { return has(t, "script end."); };
@@ -112,7 +121,7 @@ void expect_console_outlives_its_scripts(const console_program& p)
     // The same through the console's lua command.
     for (int run = 0; run < 3 && ok; ++run) {
         EXPECT_TRUE(wait_console_prompt(console)) << p.program;
-        PostMessageA(console, WM_COMMAND, clear_command, 0);
+        clear_console(console);
         type_into(console, "lua " + dir.file("big.lua") + "\r");
         ok = wait_text(console, [&](const std::string& t) { return has(t, "FTAIL") && ended(t); }, text) &&
              answers(frame);
@@ -159,7 +168,7 @@ void expect_console_outlives_its_scripts(const console_program& p)
         EXPECT_TRUE(ok) << p.program << ": " << name << ": " << text.substr(0, 200);
         if (!ok) break;
         EXPECT_TRUE(wait_console_prompt(console)) << name;
-        PostMessageA(console, WM_COMMAND, clear_command, 0);
+        clear_console(console);
         type_into(console, "exe print('TY'..'PED')\r");
         ok = wait_text(console, [](const std::string& t) { return has(t, "TYPED"); }, text);
         EXPECT_TRUE(ok) << p.program << ": " << name << ": the typed command did not run: " << text.substr(0, 200);

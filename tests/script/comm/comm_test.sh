@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The communication libraries against real peers; run by tests/support/isolated_net.sh
-# (loopback only; COM7 echoes). Peers here: socat TCP and UDP echoes, a socat TCP
+# (loopback only; COM7 echoes). Peers here: a socat TCP echo, a perl UDP echo, a socat TCP
 # client for the server test, tcp_hold.exe where a connect hangs. Each group of Lua
 # files runs in one lua_run.exe process, whose output must be the expected lines.
 # usage: comm_test.sh WINE LUA_RUN TCP_HOLD
@@ -15,11 +15,17 @@ failed=0
 pids=()
 socat TCP-LISTEN:47401,reuseaddr,fork PIPE &
 pids+=($!)
-socat UDP-RECVFROM:47402,fork PIPE &
+# The UDP echo answers each datagram in the order they came, from one socket (a
+# forking echo may answer a later datagram first).
+perl -MIO::Socket::INET -e '
+  my $s = IO::Socket::INET->new(LocalPort => 47402, Proto => "udp") or die "udp echo: $!";
+  open(my $f, ">", $ARGV[0]) or die; print $f "echoing\n"; close $f;
+  while (1) { my $peer = $s->recv(my $d, 65536); $s->send($d, 0, $peer) if defined $peer; }' "$work/udp_echo" &
 pids+=($!)
 "$wine" "$tcp_hold" 47404 120 >"$work/hold" 2>/dev/null &
 pids+=($!)
 for i in $(seq 600); do grep -q holding "$work/hold" 2>/dev/null && break; sleep 0.05; done
+for i in $(seq 600); do grep -q echoing "$work/udp_echo" 2>/dev/null && break; sleep 0.05; done
 
 # lua_run's output without carriage returns and with the scripts' positions cut,
 # stop times as "N".
