@@ -43,9 +43,14 @@ unsigned runs()
 // standard input replaced meanwhile closes its handle, whose value the system may
 // soon give to something else, but never this one. Never reads past the end of
 // the first line waiting: the lines after it belong to whoever reads next, such as
-// a script that line starts.
+// a script that line starts. A pipe is read only once it holds bytes, and a stop
+// of the thread ends the wait for them (EOF): the pipe may be another console's
+// (standard input is the process's, and each console window re-points it), whose
+// writer stays open however this console's window ends, and the window's thread
+// waits for this one's end.
 class input_reader {
 public:
+    explicit input_reader(thread::easy_thread* thread) : thread_(thread) {}
     ~input_reader() { release(); }
 
     int next()
@@ -58,7 +63,15 @@ public:
             return EOF;
         }
         DWORD want = 1, peeked = 0;
-        if (PeekNamedPipe(input, buffer_, sizeof buffer_, &peeked, nullptr, nullptr) && peeked > 0) {
+        // Not a pipe, or one whose writer has gone: the read below tells.
+        while (PeekNamedPipe(input, buffer_, sizeof buffer_, &peeked, nullptr, nullptr) && peeked == 0) {
+            if (thread_->interruption_requested()) {
+                release();
+                return EOF;
+            }
+            Sleep(poll_ms);
+        }
+        if (peeked > 0) {
             const void* end = std::memchr(buffer_, '\n', peeked);
             want = end ? static_cast<DWORD>(static_cast<const unsigned char*>(end) - buffer_) + 1 : peeked;
         }
@@ -81,6 +94,8 @@ private:
         size_ = next_ = 0;
     }
 
+    enum { poll_ms = 10 }; // how soon typed input is taken
+    thread::easy_thread* thread_;
     int fd_ = -1;
     unsigned char buffer_[256];
     DWORD size_ = 0, next_ = 0;
@@ -104,7 +119,7 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
     if (!thread) return -1;
     std::string buffer;
     console_line_editor editor;
-    input_reader input;
+    input_reader input(thread);
     for (;;) {
         bool waited = false;
         if (!wait_while_busy(thread, waited)) return 0;

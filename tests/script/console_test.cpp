@@ -261,3 +261,25 @@ TEST(ConsoleLoop, PromptsAgainAfterARunThatEndedBeforeItLooked)
     set_console_host(nullptr);
     EXPECT_EQ(host.prompts(), 4u);
 }
+
+// Standard input is the process's: with two consoles in one process the console's
+// read may wait on the other one's pipe, whose writer stays open. A stop still
+// ends the console's thread, so the window that stops it never waits for good.
+TEST(ConsoleLoop, AStopEndsAReadOfAnotherConsolesInput)
+{
+    quick_runs_host host;
+    set_console_host(&host);
+    tarno::bridge::operation_write_to_stdin own, other;
+    ASSERT_TRUE(own.open());
+    ASSERT_TRUE(other.open());
+    static const console_command no_commands[] = {{nullptr, nullptr, nullptr}};
+    tarno::thread::easy_thread console;
+    console.start(&console_thread_proc, const_cast<console_command*>(no_commands));
+    EXPECT_TRUE(wait_prompts(host, 1));
+    console.interrupt();
+    EXPECT_EQ(WaitForSingleObject(static_cast<HANDLE>(console.native_handle()), 10000), WAIT_OBJECT_0);
+    other.close();
+    own.close();
+    console.join();
+    set_console_host(nullptr);
+}
