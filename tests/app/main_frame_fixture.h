@@ -7,6 +7,7 @@
 #include "classlib/win_app.h"
 #include "registory/settings_store.h"
 
+#include "console_prompted.h"
 #include "recording_prompt.h"
 #include "test_support.h"
 
@@ -79,6 +80,8 @@ protected:
         ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
         frame->ShowWindow(SW_SHOW);
         app.PumpWaitingMessages();
+        // Scripts' output captured from now on holds nothing of the console's.
+        wait_console_prompted(app, *frame);
     }
     void close_frame()
     {

@@ -10,11 +10,11 @@
 // Questions of the view are answered "no" (the file opens editable unless -read
 // is given); its messages are printed.
 #include "../../support/stdio_capture.h"
+#include "../console_prompted.h"
 #include "app/app_resource.h"
 #include "app/file_prompt.h"
 #include "app/main_frame.h"
 #include "app/settings_keys.h"
-#include "bridge/console_output.h"
 #include "classlib/resource.h"
 #include "classlib/win_app.h"
 #include "mfc/lua_sub_control/wui_module.h"
@@ -126,19 +126,8 @@ int main(int argc, char** argv)
     request.code_text = code;
     request.argument = arguments;
 
-    // The frame's console prompts on its own thread: once its prompt is on its
-    // screen, what the program wrote so far went to the console, and nothing of
-    // the frame's own lands in the script's output.
-    auto& console = frame->m_wndPaneLua.Console();
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(5)) {
-        app.PumpWaitingMessages();
-        bool prompted = false;
-        for (int r = 0; r < console.Emulator().rows() && !prompted; ++r)
-            prompted = console.Emulator().row_text(r).rfind(u">", 0) == 0;
-        if (prompted)
-            break;
-    }
-    tarno::bridge::console_output::instance().flush();
+    // Nothing the frame's console prints at its start lands in the script's output.
+    wait_console_prompted(app, *frame);
 
     std::string output;
     {
