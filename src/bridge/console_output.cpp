@@ -18,14 +18,23 @@ console_output::console_output()
 {
     lock_.init();
     write_lock_.init();
+    writer_started_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE writer = CreateThread(nullptr, 0, &console_output::writer_proc, this, 0, nullptr);
-    if (writer)
+    if (writer) {
+        // The queue is used once its writer runs: a program that ends right after
+        // its first output then never ends a thread still being set up, which Wine
+        // does not survive (it dies of a fault in the thread's start).
+        if (writer_started_)
+            WaitForSingleObject(writer_started_, 5000);
         CloseHandle(writer);
+    }
 }
 
 unsigned long __stdcall console_output::writer_proc(void* self)
 {
     auto* queue = static_cast<console_output*>(self);
+    if (queue->writer_started_)
+        SetEvent(queue->writer_started_);
     for (;;) {
         Sleep(write_ms);
         queue->write_out(false);

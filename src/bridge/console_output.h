@@ -86,6 +86,7 @@ private:
     thread::critical_section write_lock_;  // the order of the writes to standard output
     std::string text_;
     operation_base* window_side_ = nullptr;
+    void* writer_started_ = nullptr;       // set by the writer as it begins
 };
 
 } // namespace bridge

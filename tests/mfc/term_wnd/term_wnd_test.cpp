@@ -60,6 +60,16 @@ std::string screen_text(CTermWnd& t)
     return s;
 }
 
+// Whether the console's last line is its prompt, waiting for a command.
+bool at_prompt(CTermWnd& t)
+{
+    for (int r = t.Emulator().rows() - 1; r >= 0; --r) {
+        std::string row = screen_row(t, r);
+        if (!row.empty()) return row == ">";
+    }
+    return false;
+}
+
 bool copy_enabled(CTermWnd& t)
 {
     CCmdUI ui;
@@ -267,13 +277,19 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         auto type = [&](const std::string& text) {
             for (char c : text) console.SendMessage(WM_CHAR, static_cast<unsigned char>(c));
         };
-        type("calc 1 + 2\r");
+        // A command is typed once the console has prompted: typed earlier, the
+        // window's echo stands before the prompt, as in any terminal.
+        auto command = [&](const std::string& text) {
+            EXPECT_TRUE(wait_for([&] { return at_prompt(console); })) << screen();
+            type(text);
+        };
+        command("calc 1 + 2\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("= 0x3(H) 3(D) 03(O)") != std::string::npos; })) << screen();
-        type("exe print(6*7)\r");
+        command("exe print(6*7)\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("\n42\n") != std::string::npos; })) << screen();
         EXPECT_EQ(request.script_path, "keep.lua"); // a code run keeps the path of Run
         // An endless script stops on the stop command, with its messages.
-        type("exe while true do end\r");
+        command("exe while true do end\r");
         ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
         // The end of another run changes nothing.
         console.SendMessage(tarno::script::WM_SCRIPT_END, 12345);
@@ -282,19 +298,19 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         EXPECT_FALSE(console.ScriptRunning());
         EXPECT_TRUE(wait_for([&] { return screen().find("interrupted!") != std::string::npos; })) << screen();
         // A line typed while a script reads goes to the script.
-        type("exe print('got:' .. io.read())\r");
+        command("exe print('got:' .. io.read())\r");
         ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
         type("hello\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("got:hello") != std::string::npos; })) << screen();
         EXPECT_TRUE(wait_for([&] { return !console.ScriptRunning(); }));
         // Stop ends a script's wait on standard input.
-        type("exe io.read() print('after read')\r");
+        command("exe io.read() print('after read')\r");
         ASSERT_TRUE(wait_for([&] { return console.ScriptRunning(); }));
         Sleep(100);
         console.SendMessage(WM_COMMAND, ID_LUA_STOP);
         EXPECT_FALSE(console.ScriptRunning());
         // The console takes the next command.
-        type("nosuch\r");
+        command("nosuch\r");
         EXPECT_TRUE(wait_for([&] { return screen().find("nosuch: Invalid command.") != std::string::npos; }))
             << screen();
         // Pasting a megabyte returns at once: the bytes wait in the pump's queue.
