@@ -70,6 +70,19 @@ TEST(RunScript, AStopEndsWaitsOnLinksAndCommands)
     }
 }
 
+// A run the stop does not end (inside one long library call, where no hook runs) is
+// given up after the console's patience: what it printed before stays, and the
+// program ends instead of waiting for it.
+TEST(RunScript, AStopGivesUpARunInsideALongLibraryCall)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    EXPECT_EQ("started\nsearching\nthe script did not end after the stop: abandoned.\n",
+              run_script(dir, "-stop 300 \"" + dir.file("d.bin") +
+                                  "\" -e \"print('started') local s=string.rep('a',40000) print('searching') "
+                                  "s:find(string.rep('a-',30)..'b')\""));
+}
+
 // print, io.write and io.stderr keep the order the script made them in, also in
 // finalizers (run with hooks off), in a collection inside a library call and at
 // the state's close.

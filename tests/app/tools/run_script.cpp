@@ -18,6 +18,7 @@
 #include "classlib/resource.h"
 #include "classlib/win_app.h"
 #include "mfc/lua_sub_control/wui_module.h"
+#include "mfc/term_wnd/lua_wnd.h"
 #include "registory/settings_store.h"
 #include "script/comm_libraries.h"
 #include "script/script_request.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,29 +134,43 @@ int main(int argc, char** argv)
     std::string output;
     {
         testing_support::stdio_capture capture;
-        tarno::script::script_thread worker;
-        worker.start(request, nullptr);
-        HANDLE thread = static_cast<HANDLE>(worker.native_handle());
+        std::unique_ptr<tarno::script::script_thread> worker(new tarno::script::script_thread);
+        worker->start(request, nullptr);
+        HANDLE thread = static_cast<HANDLE>(worker->native_handle());
         const DWORD started = GetTickCount();
-        bool asked = false;
+        DWORD asked_at = 0;
+        bool asked = false, abandoned = false;
         for (;;) {
             DWORD wait = INFINITE;
-            if (stop && !asked) {
-                DWORD spent = GetTickCount() - started;
-                wait = spent >= stop_ms ? 0 : stop_ms - spent;
+            if (stop) {
+                // The stop after stop_ms; a run it has not ended within the console's
+                // patience is given up as the console gives it up.
+                DWORD due = asked ? asked_at + tarno::mfc::term_wnd::CLuaWnd::stop_patience_ms : started + stop_ms;
+                DWORD left = due - GetTickCount();
+                wait = static_cast<LONG>(left) <= 0 ? 0 : left;
             }
             DWORD r = MsgWaitForMultipleObjects(1, &thread, FALSE, wait, QS_ALLINPUT);
             if (r == WAIT_OBJECT_0)
                 break;
-            if (r == WAIT_TIMEOUT) {
-                worker.interrupt();
+            if (r == WAIT_TIMEOUT && !asked) {
+                worker->interrupt();
                 asked = true;
+                asked_at = GetTickCount();
                 continue;
+            }
+            if (r == WAIT_TIMEOUT) {
+                tarno::bridge::console_output::instance().close(&worker->output());
+                tarno::script::script_thread::abandon(std::move(worker));
+                abandoned = true;
+                break;
             }
             app.PumpWaitingMessages();
         }
-        worker.join();
+        if (!abandoned)
+            worker->join();
         output = capture.finish();
+        if (abandoned)
+            output += "the script did not end after the stop: abandoned.\n";
     }
     if (!output.empty())
         _write(given_stdout, output.data(), static_cast<unsigned>(output.size()));
