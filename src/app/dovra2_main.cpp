@@ -1,5 +1,7 @@
 // Entry point of dovra2: the one application object and WinMain.
 #include "app/dovra2_app.h"
+#include "registory/settings_store.h"
+#include "script/script_thread.h"
 
 #include <windows.h>
 
@@ -9,5 +11,9 @@ CDovra2App the_app;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
-    return AfxWinMain(instance, show);
+    const int code = AfxWinMain(instance, show);
+    // The settings are written here, not in the runtime's tear-down: a script run
+    // given up after a stop may still go on, and the program then ends at once.
+    tarno::registory::settings_close();
+    return tarno::script::finish_program(code);
 }

@@ -4,6 +4,7 @@
 #include "script/script_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace tarno {
@@ -11,6 +12,14 @@ namespace script {
 
 namespace {
 unsigned g_last_run_id = 0;
+
+// The workers of runs given up. Never destroyed: an abandoned run may still be
+// using its worker while the program ends.
+std::vector<script_thread*>& abandoned_workers()
+{
+    static auto* workers = new std::vector<script_thread*>;
+    return *workers;
+}
 
 BOOL CALLBACK cancel_thread_dialog(HWND window, LPARAM)
 {
@@ -97,9 +106,7 @@ bool script_thread::stop_serving_within(bool cancel, DWORD ms)
 
 void script_thread::abandon(std::unique_ptr<script_thread> worker)
 {
-    // Never destroyed: an abandoned run may still be using its worker while the
-    // program ends.
-    static auto* abandoned = new std::vector<script_thread*>;
+    std::vector<script_thread*>* abandoned = &abandoned_workers();
     // Workers whose thread has returned since are freed now.
     for (size_t i = 0; i < abandoned->size();) {
         if ((*abandoned)[i]->returned()) {
@@ -115,6 +122,20 @@ void script_thread::abandon(std::unique_ptr<script_thread> worker)
     worker->cancel_dialogs();
     worker->detach();
     abandoned->push_back(worker.release());
+}
+
+int finish_program(int code)
+{
+    for (script_thread* worker : abandoned_workers()) {
+        if (!worker->returned()) {
+            // Only the program's own streams: another file may be held by that run.
+            std::fflush(stdout);
+            std::fflush(stderr);
+            // Ends every other thread before any of the runtime's tear-down.
+            ExitProcess(static_cast<UINT>(code));
+        }
+    }
+    return code;
 }
 
 } // namespace script

@@ -108,3 +108,94 @@ TEST(RunScript, OutputKeepsTheScriptsOrderInFinalizers)
     for (auto& c : cases)
         EXPECT_EQ(c.out, run_script(dir, "-noauto \"" + dir.file("d.bin") + "\" -e \"" + c.code + "\"")) << c.code;
 }
+
+namespace {
+
+// A run_script.exe started with its output into a file of its own.
+struct started_run {
+    PROCESS_INFORMATION process = {};
+    std::string output_path;
+
+    bool start(const std::string& arguments, const std::string& output)
+    {
+        output_path = output;
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE out = CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return false;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = out;
+        startup.hStdError = out;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        std::string command = "\"" + testing_support::program_folder() + "\\run_script.exe\" " + arguments;
+        bool ok = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process) != FALSE;
+        CloseHandle(out);
+        return ok;
+    }
+    // The exit code once it ended within the tests' limit; -1 when it did not.
+    long finish()
+    {
+        DWORD code = 0;
+        bool ended = WaitForSingleObject(process.hProcess, testing_support::wait_limit_ms) == WAIT_OBJECT_0;
+        if (!ended)
+            TerminateProcess(process.hProcess, 99);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return ended ? static_cast<long>(code) : -1;
+    }
+};
+
+} // namespace
+
+// A run given up after its stop goes on calling while the program ends: the
+// program still ends cleanly (exit code 0, nothing but the script's output and
+// the abandoned line, the settings written), whatever the loop does, and not
+// only by luck: each kind ends several programs.
+TEST(RunScript, AProgramWhoseRunWasGivenUpEndsCleanly)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    const char* const loops[] = {
+        "pcall(error, 'x')",
+        "pcall(dovra.get, 1)",
+        "pcall(dovra.set, 1, 0x41)",
+        "pcall(wui.input, 'x')",
+        "pcall(eui.execute, 'cmd /c rem')",
+        "pcall(tcp.start, '127.0.0.1', 9, 0, 0)",
+        "io.read()",
+    };
+    const int rounds = 3;
+    std::vector<started_run> runs;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t k = 0; k < sizeof loops / sizeof loops[0]; ++k) {
+            const std::string n = std::to_string(round) + "_" + std::to_string(k);
+            testing_support::write_file(dir.file("loop" + n + ".lua"),
+                                        "print('looping') setmetatable({}, {__gc=function() while true do " +
+                                            std::string(loops[k]) + " end end}) collectgarbage()\n");
+            started_run run;
+            ASSERT_TRUE(run.start("-ini \"" + dir.file("s" + n + ".ini") + "\" -noauto -stop 300 \"" +
+                                      dir.file("d.bin") + "\" \"" + dir.file("loop" + n + ".lua") + "\"",
+                                  dir.file("out" + n + ".txt")));
+            runs.push_back(run);
+        }
+        // A few programs at a time: each ends in about the console's patience.
+        for (size_t k = 0; k < runs.size(); ++k) {
+            started_run& run = runs[k];
+            const char* loop = loops[k];
+            SCOPED_TRACE(std::string(loop) + ", round " + std::to_string(round));
+            EXPECT_EQ(run.finish(), 0);
+            std::string out = testing_support::read_file(run.output_path);
+            const std::string detect = "detect BIN format.\n";
+            if (out.compare(0, detect.size(), detect) == 0)
+                out.erase(0, detect.size());
+            EXPECT_EQ("looping\nthe script did not end after the stop: abandoned.\n", out);
+            const std::string n = std::to_string(round) + "_" + std::to_string(k);
+            EXPECT_NE(testing_support::read_file(dir.file("s" + n + ".ini")).find("WinWidth="), std::string::npos);
+        }
+        runs.clear();
+    }
+}

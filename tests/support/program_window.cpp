@@ -274,7 +274,7 @@ void close_program(HWND frame, PROCESS_INFORMATION& process)
     CloseHandle(process.hProcess);
 }
 
-void close_program_discarding(HWND frame, PROCESS_INFORMATION& process)
+DWORD close_program_discarding(HWND frame, PROCESS_INFORMATION& process)
 {
     DWORD id = process.dwProcessId;
     PostMessageA(frame, WM_CLOSE, 0, 0);
@@ -287,8 +287,11 @@ void close_program_discarding(HWND frame, PROCESS_INFORMATION& process)
     if (question)
         press_in(question, IDNO);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, wait_limit_ms), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return code;
 }
 
 HWND wait_dialog(DWORD process)

@@ -38,7 +38,8 @@ std::string ten_slots(const std::string& script);
 void close_program(HWND frame, PROCESS_INFORMATION& process);
 // The same for a program whose data was changed: its question whether to save
 // first is answered No.
-void close_program_discarding(HWND frame, PROCESS_INFORMATION& process);
+// Answers the program's exit code, or STILL_ACTIVE when it did not end.
+DWORD close_program_discarding(HWND frame, PROCESS_INFORMATION& process);
 
 // The program's dialog (or message box) once it shows, else null after wait_limit_ms.
 HWND wait_dialog(DWORD process);

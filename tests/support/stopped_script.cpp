@@ -130,6 +130,10 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         {"wui.input", "pcall(wui.input, 'zombie')"},
         {"tcp.start and write", "pcall(tcp.start, '127.0.0.1', " + std::to_string(listener.port) +
                                     ", 0, 0) pcall(tcp.write, 'x')"},
+        // Errors raised and caught without end; a read of standard input (it waits
+        // for a line until the stop ends its input).
+        {"error", "pcall(error, 'x')"},
+        {"io.read", "io.read()"},
     };
     int abandoned = 0;
     for (const auto& c : cases) {
@@ -153,7 +157,8 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
                           "    " + c.loop + "\n"
                           "  end\n"
                           "end}) collectgarbage() while true do end\n");
-        ASSERT_TRUE(wait_until([&] { return beats() >= 2 || box_shown(); }));
+        // In the finalizer's loop (a read waits in its first round).
+        ASSERT_TRUE(wait_until([&] { return beats() >= 1 || box_shown(); }));
         listener.take_all();
         PostMessageA(console, WM_COMMAND, lua_stop, 0);
         ++abandoned;
@@ -208,7 +213,10 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         << terminal_text(console);
     EXPECT_TRUE(wait_until(idle)) << terminal_text(console);
     EXPECT_EQ(count_of(console_text(console), "abandoned"), abandoned);
-    close_program_discarding(frame, process);
+    // The given-up runs go on calling while the program ends: it still ends
+    // cleanly, with its settings written.
+    EXPECT_EQ(close_program_discarding(frame, process), 0u);
+    EXPECT_NE(read_file(ini).find("WinWidth="), std::string::npos);
 }
 
 } // namespace testing_support

@@ -189,5 +189,5 @@ int main(int argc, char** argv)
         frame->DestroyWindow();
     tarno::script::comm_stop_all();
     tarno::registory::settings_close();
-    return result;
+    return tarno::script::finish_program(result);
 }
