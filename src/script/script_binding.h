@@ -11,6 +11,7 @@
 #include <lua/lauxlib.h>
 #include <lua/lua.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,24 @@ bool script_push_table(lua_State* L, lua_Integer first_key, size_t count, script
 bool script_push_string_table(lua_State* L, lua_Integer first_key, const std::vector<std::string>& items);
 
 // --- library functions written in C++
+// What every library call checks, reached from the call's own state: the
+// allocator's user value of a state that script_run made points here. The stop
+// request of the run the state belongs to, or none.
+struct run_stop_check {
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// True when the run that L belongs to was asked to stop (never for a state that
+// script_run did not make). One call and two loads: cheaper than a thread-local,
+// which this toolchain reaches through a call of its own.
+inline bool script_state_stopped(lua_State* L)
+{
+    void* user = nullptr;
+    lua_getallocf(L, &user);
+    const auto* check = static_cast<const run_stop_check*>(user);
+    return check && check->stop && check->stop->load(std::memory_order_relaxed);
+}
+
 // Thrown inside a library function to raise one of the error texts through
 // script_error once the function's own objects are gone.
 struct script_failure {
@@ -74,13 +93,13 @@ struct script_failure {
 template <int (*body)(lua_State*)>
 int script_function(lua_State* L)
 {
-    if (script_stop_requested())
+    if (script_state_stopped(L))
         return script_raise_interrupted(L);
     const char* failure = nullptr;
     std::string what;
     try {
         int results = body(L);
-        if (script_stop_requested())
+        if (script_state_stopped(L))
             return script_raise_interrupted(L);
         return results;
     } catch (const script_failure& f) {
@@ -93,7 +112,7 @@ int script_function(lua_State* L)
         // The data layer's read errors.
         what = "data error " + std::to_string(code);
     }
-    if (script_stop_requested())
+    if (script_state_stopped(L))
         return script_raise_interrupted(L);
     if (failure)
         script_error(L, failure);

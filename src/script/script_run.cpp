@@ -44,7 +44,7 @@ const int hook_count = 100;
 // What the hook of one run reads. The allocator's user value of the run's state
 // points here, and the run that installed its hook last is also held in a plain
 // pointer: the per-instruction test needs neither a thread-local lookup nor a call.
-struct run_state {
+struct run_state : run_stop_check {
     lua_State* L = nullptr;
     thread::easy_thread* worker = nullptr;
     bridge::output_source* output = nullptr;
@@ -65,7 +65,7 @@ run_state* run_of_state(lua_State* L)
 {
     void* user = nullptr;
     lua_getallocf(L, &user);
-    return static_cast<run_state*>(user);
+    return static_cast<run_state*>(static_cast<run_stop_check*>(user));
 }
 
 // print as the standard library has it, one piece per call into the run's output.
@@ -445,10 +445,12 @@ void script_run(const script_request& request, thread::easy_thread* worker, brid
     run_state run;
     run.L = L;
     run.worker = worker;
+    run.stop = worker ? &worker->stop_flag() : nullptr;
     run.output = output;
-    // The standard allocator ignores its user value: the run's hook finds the run there.
+    // The standard allocator ignores its user value: the run's hook and its library
+    // calls find the run there.
     void* unused = nullptr;
-    lua_setallocf(L, lua_getallocf(L, &unused), &run);
+    lua_setallocf(L, lua_getallocf(L, &unused), static_cast<run_stop_check*>(&run));
     lua_pushcfunction(L, &run_protected);
     lua_pushlightuserdata(L, const_cast<script_request*>(&request));
     lua_pushlightuserdata(L, &run);

@@ -1,5 +1,7 @@
 #include "thread/easy_thread.h"
 
+#include <windows.h>
+
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 #include <stdexcept>
@@ -7,9 +9,10 @@
 namespace tarno {
 namespace thread {
 
-easy_thread::easy_thread() : publish_(new boost::mutex) {}
+easy_thread::easy_thread() : publish_(new boost::mutex), stop_event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
-easy_thread::easy_thread(function fn, void* user) : publish_(new boost::mutex)
+easy_thread::easy_thread(function fn, void* user)
+    : publish_(new boost::mutex), stop_event_(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
     start(fn, user);
 }
@@ -18,6 +21,8 @@ easy_thread::~easy_thread()
 {
     stop();
     delete publish_;
+    if (stop_event_)
+        CloseHandle(stop_event_);
 }
 
 void easy_thread::run(easy_thread* self, function fn)
@@ -46,6 +51,8 @@ void easy_thread::start(function fn, void* user)
     arg_.owner = this;
     arg_.user = user;
     stop_ = false;
+    if (stop_event_)
+        ResetEvent(stop_event_);
     finished_ = false;
     try {
         thread_ = new boost::thread(&easy_thread::run, this, fn);
@@ -60,6 +67,8 @@ void easy_thread::interrupt()
     if (!thread_)
         return;
     stop_ = true;
+    if (stop_event_)
+        SetEvent(stop_event_);
     thread_->interrupt();
 }
 
@@ -107,6 +116,8 @@ bool easy_thread::interruption_requested()
         boost::this_thread::interruption_point();
     } catch (const boost::thread_interrupted&) {
         stop_ = true;
+        if (stop_event_)
+            SetEvent(stop_event_);
         return true;
     }
     return false;

@@ -58,6 +58,12 @@ public:
     // The stop request alone, as one atomic read: cheap enough for a per-instruction
     // hook. Cleared when a new thread starts.
     bool stop_requested() const { return stop_.load(std::memory_order_relaxed); }
+    // The flag stop_requested reads, for code that holds it instead of the thread.
+    const std::atomic<bool>& stop_flag() const { return stop_; }
+    // A Win32 event (manual reset) signalled by the stop request, for waits that
+    // must end with it. Reset when a new thread starts; never closed while this
+    // object lives.
+    void* stop_event() const { return stop_event_; }
 
     const argument& arg() const { return arg_; }
     // The Win32 handle of the thread held, or null.
@@ -75,6 +81,7 @@ private:
     argument arg_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> finished_{false};
+    void* stop_event_;
 };
 
 } // namespace thread
