@@ -1,9 +1,9 @@
-// The pump between a window-side endpoint a and a process-side endpoint b: every
-// 10 ms it moves the output waiting in b to a (read in pieces of up to 64 KiB,
-// handed on in chunks of up to 4096 bytes, at most 256 KiB a pass), then all the
-// input waiting in a to b, and flushes b; after a pass that moved output, and
-// while b still holds input its reader has not made room for, the passes come
-// every millisecond.
+// The pump between a window-side endpoint a and a process-side endpoint b: when
+// output comes into b or input into a (their readable events) it moves the output
+// waiting in b to a (read in pieces of up to 64 KiB, handed on in chunks of up to
+// 4096 bytes, at most 256 KiB a pass), then all the input waiting in a to b, and
+// flushes b; while b still holds input its reader has not made room for, a pass
+// comes every millisecond. Idle, it sleeps until something comes or its stop.
 #pragma once
 #include "bridge/operation_base.h"
 #include "thread/easy_thread.h"
@@ -17,7 +17,7 @@ public:
         chunk_size = 4096,         // the most a's write is given at once
         read_size = 65536,         // the most one read takes
         output_per_pass = 262144,  // then input and a stop get their turn
-        pass_ms = 10,
+        pass_ms = 10,     // endpoints that cannot tell of their bytes are looked at this often
         busy_pass_ms = 1
     };
 

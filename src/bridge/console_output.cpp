@@ -1,11 +1,24 @@
 #include "bridge/console_output.h"
 
-#include <windows.h>
-
 #include <cstdio>
 
 namespace tarno {
 namespace bridge {
+
+namespace {
+
+// The queue once made: a window side telling of room never makes one.
+std::atomic<console_output*> g_queue{nullptr};
+
+struct exclusive {
+    explicit exclusive(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ~exclusive() { ReleaseSRWLockExclusive(&lock_); }
+    exclusive(const exclusive&) = delete;
+    exclusive& operator=(const exclusive&) = delete;
+    SRWLOCK& lock_;
+};
+
+} // namespace
 
 console_output& console_output::instance()
 {
@@ -16,7 +29,6 @@ console_output& console_output::instance()
 
 console_output::console_output()
 {
-    lock_.init();
     write_lock_.init();
     writer_started_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE writer = CreateThread(nullptr, 0, &console_output::writer_proc, this, 0, nullptr);
@@ -28,6 +40,7 @@ console_output::console_output()
             WaitForSingleObject(writer_started_, 5000);
         CloseHandle(writer);
     }
+    g_queue = this;
 }
 
 unsigned long __stdcall console_output::writer_proc(void* self)
@@ -36,23 +49,35 @@ unsigned long __stdcall console_output::writer_proc(void* self)
     if (queue->writer_started_)
         SetEvent(queue->writer_started_);
     for (;;) {
-        Sleep(write_ms);
-        queue->write_out(false);
+        {
+            exclusive hold(queue->lock_);
+            while (queue->text_.empty() || !queue->room_locked())
+                SleepConditionVariableSRW(&queue->changed_, &queue->lock_, INFINITE, 0);
+        }
+        queue->write_out();
     }
     return 0;
 }
 
-bool console_output::room()
+bool console_output::room_locked()
 {
-    thread::critical_section::lock hold(lock_);
     return !window_side_ || window_side_->has_room();
+}
+
+void console_output::wait_for_room_locked(output_source* source)
+{
+    while (!room_locked() && !(source && (source->closed_ || source->stopping_)))
+        SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
 }
 
 void console_output::post(const char* bytes, size_t length)
 {
     if (length == 0)
         return;
-    thread::critical_section::lock hold(lock_);
+    exclusive hold(lock_);
+    // Only an empty queue's first text wakes the writer: it takes all that waits.
+    if (text_.empty())
+        changed_locked();
     text_.append(bytes, length);
 }
 
@@ -60,60 +85,74 @@ void console_output::write(output_source* source, const char* bytes, size_t leng
 {
     if (length == 0)
         return;
-    size_t waiting;
     {
-        thread::critical_section::lock hold(lock_);
+        exclusive hold(lock_);
         if (source && (source->closed_ || (source->stopping_ && text_.size() >= stop_bound)))
             return;
+        if (text_.empty())
+            changed_locked();
         text_.append(bytes, length);
-        waiting = text_.size();
-    }
-    if (waiting > hold_bound && !(source && source->stopping())) {
+        if (text_.size() <= hold_bound || (source && source->stopping_))
+            return;
         // Held back until the console has room; a stop or an abandon ends the wait
-        // (the text is queued already and goes out with the writer).
-        while (!room() && !(source && (source->closed() || source->stopping())))
-            Sleep(1);
-        write_out(false);
+        // (the text is queued already and goes out with it).
+        wait_for_room_locked(source);
     }
+    write_out();
 }
 
 void console_output::flush(output_source* source)
 {
-    write_out(!(source && (source->stopping() || source->closed())));
+    {
+        exclusive hold(lock_);
+        wait_for_room_locked(source);
+    }
+    write_out();
 }
 
 void console_output::stopping(output_source* source)
 {
+    exclusive hold(lock_);
     source->stopping_ = true;
+    changed_locked();
 }
 
 void console_output::close(output_source* source)
 {
-    thread::critical_section::lock hold(lock_);
+    exclusive hold(lock_);
     source->closed_ = true;
+    changed_locked();
 }
 
 void console_output::attach(operation_base* window_side)
 {
-    thread::critical_section::lock hold(lock_);
+    exclusive hold(lock_);
     window_side_ = window_side;
+    changed_locked();
 }
 
 void console_output::detach(operation_base* window_side)
 {
-    thread::critical_section::lock hold(lock_);
-    if (window_side_ == window_side)
+    exclusive hold(lock_);
+    if (window_side_ == window_side) {
         window_side_ = nullptr;
+        changed_locked();
+    }
 }
 
-void console_output::write_out(bool wait_for_room)
+void console_output::room_made(operation_base* window_side)
+{
+    console_output* queue = g_queue.load();
+    if (!queue)
+        return;
+    exclusive hold(queue->lock_);
+    if (queue->window_side_ == window_side)
+        queue->changed_locked();
+}
+
+void console_output::write_out()
 {
     thread::critical_section::lock order(write_lock_);
-    while (!room()) {
-        if (!wait_for_room)
-            return;
-        Sleep(1);
-    }
     write_taken();
 }
 
@@ -121,7 +160,7 @@ void console_output::write_taken()
 {
     std::string out;
     {
-        thread::critical_section::lock hold(lock_);
+        exclusive hold(lock_);
         out.swap(text_);
     }
     if (out.empty())

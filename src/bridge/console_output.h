@@ -1,18 +1,22 @@
 // The process's standard output while a console may own it: every writer of the
 // program's own (script runs, the console loop, the windows' lines, the loader)
 // appends to one queue, in order, and the queue goes out to standard output on a
-// thread of its own, the "console output" writer, every 10 ms. Appending never
-// waits on the console: the UI thread can write while its console is full (the
-// window drains the pipe, so a UI thread waiting on it would never wake). Only a
-// script's writes are held back, when much waits and the console's window side
-// has no room, so that a script printing without end neither fills memory nor the
-// window: the script's thread then writes the queue itself once there is room.
+// thread of its own, the "console output" writer, as soon as text waits and the
+// console has room. Appending never waits on the console: the UI thread can write
+// while its console is full (the window drains the pipe, so a UI thread waiting on
+// it would never wake). Only a script's writes are held back, when much waits and
+// the console's window side has no room, so that a script printing without end
+// neither fills memory nor the window: the script's thread then writes the queue
+// itself once there is room. Every wait here ends on a change told by another
+// thread (text queued, room made by the window, a stop, an abandon, a window side
+// attached or detached); none looks again after a time.
 #pragma once
 #include "bridge/operation_base.h"
 #include "thread/critical_section.h"
 
+#include <windows.h>
+
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -39,7 +43,6 @@ private:
 class console_output {
 public:
     enum {
-        write_ms = 10,         // the writer's period: text shows within it
         hold_bound = 65536,    // a script's text waiting beyond this is written by its own thread
         stop_bound = 1 << 20   // what a stopping script may have waiting
     };
@@ -52,14 +55,16 @@ public:
     void post(const std::string& text) { post(text.data(), text.size()); }
     // A script's text: dropped when source is closed; when more than hold_bound
     // waits, the calling thread writes the queue out itself, once the console has
-    // room (or source is stopping or closed: then the writer does).
+    // room (or source is stopping or closed: then at once).
     void write(output_source* source, const char* bytes, size_t length);
     // Writes everything queued so far to standard output on the calling thread,
-    // waiting for the console's room, unless source is stopping (the console
-    // takes no output while it waits for the stop): the end of a run, so that a
-    // program ending with it loses nothing.
+    // waiting for the console's room, unless source is stopping or closed (the
+    // console takes no output while it waits for the stop; a stop asked during
+    // the wait ends it): the end of a run, so that a program ending with it loses
+    // nothing.
     void flush(output_source* source = nullptr);
-    // A stop was asked of source's run: its writes never wait from now on.
+    // A stop was asked of source's run: its writes never wait from now on, and a
+    // wait of its for room ends.
     void stopping(output_source* source);
     // For re-pointing standard output: what is queued now goes to where it points
     // now, whatever the room, unless another thread is writing (then it follows
@@ -72,21 +77,29 @@ public:
     // room); detach only when it is still the one attached.
     void attach(operation_base* window_side);
     void detach(operation_base* window_side);
+    // Told by a window side when its consumer took output: writers waiting for
+    // its room look again. Nothing when no queue was made yet.
+    static void room_made(operation_base* window_side);
 
 private:
     console_output();
     static unsigned long __stdcall writer_proc(void* self);
-    bool room();
-    // Writes the queue out in order: holds write_lock_ while it waits for room and
-    // writes, so writers never overtake each other.
-    void write_out(bool wait_for_room);
+    // With lock_ held.
+    bool room_locked();
+    // Waits, lock_ held, until the console has room or source stops or closes.
+    void wait_for_room_locked(output_source* source);
+    void changed_locked() { WakeAllConditionVariable(&changed_); }
+    // Writes the queue out in order: holds write_lock_ while it takes the text and
+    // writes it, so writers never overtake each other.
+    void write_out();
     void write_taken();
 
-    thread::critical_section lock_;        // text_, window_side_, the sources' closing
-    thread::critical_section write_lock_;  // the order of the writes to standard output
+    SRWLOCK lock_ = SRWLOCK_INIT;                      // text_, window_side_, the sources' flags
+    CONDITION_VARIABLE changed_ = CONDITION_VARIABLE_INIT; // what waits under lock_ looks again
+    thread::critical_section write_lock_;              // the order of the writes to standard output
     std::string text_;
     operation_base* window_side_ = nullptr;
-    void* writer_started_ = nullptr;       // set by the writer as it begins
+    void* writer_started_ = nullptr;                   // set by the writer as it begins
 };
 
 } // namespace bridge

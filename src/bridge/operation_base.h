@@ -22,6 +22,12 @@ public:
     // writers that could flood it wait (console_output) instead of piling up
     // output faster than it can be shown.
     virtual bool has_room() { return true; }
+    // A Win32 event signalled when read may have bytes, for the pump to wait on
+    // (none: the pump looks again after a short time).
+    virtual void* readable_event() { return nullptr; }
+    // A Win32 event signalled when written bytes begin to wait for their consumer
+    // (holds_written): the pump then comes to flush them (none: nothing ever waits).
+    virtual void* holding_event() { return nullptr; }
 };
 
 } // namespace bridge

@@ -1,9 +1,30 @@
 #include "bridge/operation_strage.h"
 
+#include "bridge/console_output.h"
+
+#include <windows.h>
+
 #include <cstring>
 
 namespace tarno {
 namespace bridge {
+
+operation_strage::operation_strage() : input_pushed_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {}
+
+operation_strage::~operation_strage()
+{
+    if (input_pushed_)
+        CloseHandle(input_pushed_);
+}
+
+bool operation_strage::pop_output(chunk_queue::chunk& c)
+{
+    if (!output_.pop(c))
+        return false;
+    if (has_room())
+        console_output::room_made(this);
+    return true;
+}
 
 bool operation_strage::open()
 {
@@ -39,6 +60,8 @@ void operation_strage::push_input(const void* bytes, size_t length)
         return;
     const auto* p = static_cast<const unsigned char*>(bytes);
     input_.push(chunk_queue::chunk(p, p + length));
+    if (input_pushed_)
+        SetEvent(input_pushed_);
 }
 
 } // namespace bridge

@@ -10,6 +10,8 @@ namespace bridge {
 
 class operation_strage : public operation_base {
 public:
+    operation_strage();
+    ~operation_strage() override;
     bool open() override;
     bool close() override { return true; }
     // The first input chunk, up to max bytes; the rest of a longer chunk stays in
@@ -19,15 +21,21 @@ public:
     // Room while fewer than room_chunks output chunks wait for the window.
     bool has_room() override { return output_.count() < room_chunks; }
     enum { room_chunks = 64 };
+    // Signalled when input was pushed.
+    void* readable_event() override { return input_pushed_; }
 
     // --- window side
-    bool pop_output(chunk_queue::chunk& c) { return output_.pop(c); }
+    // Taking output makes room: writers held back by it are told.
+    bool pop_output(chunk_queue::chunk& c);
     size_t output_count() { return output_.count(); }
     void push_input(const void* bytes, size_t length);
 
 protected:
     chunk_queue output_;
     chunk_queue input_;
+
+private:
+    void* input_pushed_; // auto-reset
 };
 
 } // namespace bridge

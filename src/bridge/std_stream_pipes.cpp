@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace tarno {
 namespace bridge {
@@ -36,13 +38,54 @@ void restore_descriptor(int& saved, int target)
 
 } // namespace
 
+operation_read_from_stdout::operation_read_from_stdout() : buffer_(pipe_size)
+{
+    lock_.init();
+    done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+}
+
+operation_read_from_stdout::~operation_read_from_stdout()
+{
+    close();
+    if (done_)
+        CloseHandle(done_);
+}
+
+namespace {
+
+// A pipe like an anonymous one whose read end can be read overlapped, so that
+// the pump can wait for its bytes together with its other events.
+bool create_overlapped_pipe(HANDLE& read, HANDLE& write, DWORD size)
+{
+    static std::atomic<unsigned> serial{0};
+    char name[96];
+    std::snprintf(name, sizeof name, "\\\\.\\pipe\\tarno-stdout-%lu-%u", GetCurrentProcessId(), ++serial);
+    read = CreateNamedPipeA(name, PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, size, 0, nullptr);
+    if (read == INVALID_HANDLE_VALUE) {
+        read = nullptr;
+        return false;
+    }
+    write = CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (write == INVALID_HANDLE_VALUE) {
+        CloseHandle(read);
+        read = write = nullptr;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool operation_read_from_stdout::open()
 {
     thread::critical_section::lock hold(lock_);
     if (read_)
         return true;
+    if (!done_)
+        return false;
     HANDLE r = nullptr, w = nullptr;
-    if (!CreatePipe(&r, &w, nullptr, pipe_size))
+    if (!create_overlapped_pipe(r, w, pipe_size))
         return false;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(w), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
@@ -73,7 +116,54 @@ bool operation_read_from_stdout::open()
     read_ = r;
     write_ = w;
     fd_ = fd;
+    ended_ = false;
+    taken_ = taken_at_ = 0;
+    start_read_locked();
     return true;
+}
+
+void operation_read_from_stdout::start_read_locked()
+{
+    if (under_way_ || ended_ || !read_)
+        return;
+    overlapped_ = OVERLAPPED();
+    overlapped_.hEvent = done_;
+    // Finished at once or under way: either way the event tells, and the result
+    // is taken by take_read_locked.
+    if (ReadFile(read_, buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr, &overlapped_) ||
+        GetLastError() == ERROR_IO_PENDING) {
+        under_way_ = true;
+    } else {
+        ended_ = true;
+        ResetEvent(done_);
+    }
+}
+
+bool operation_read_from_stdout::take_read_locked()
+{
+    if (!under_way_)
+        return false;
+    DWORD got = 0;
+    if (!GetOverlappedResult(read_, &overlapped_, &got, FALSE)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_IO_INCOMPLETE)
+            return false;
+        under_way_ = false;
+        // A read ends with the thread that started it (the pump's reads may be
+        // started by any caller of read): the pipe is still there, read it again.
+        if (error == ERROR_OPERATION_ABORTED) {
+            start_read_locked();
+            return false;
+        }
+        // The pipe broke (all its writers closed): the event no longer wakes anybody.
+        ended_ = true;
+        ResetEvent(done_);
+        return false;
+    }
+    under_way_ = false;
+    taken_ = got;
+    taken_at_ = 0;
+    return got > 0;
 }
 
 bool operation_read_from_stdout::close()
@@ -83,7 +173,17 @@ bool operation_read_from_stdout::close()
         return false;
     // The read end first: a writer waiting for room in the pipe fails at once
     // instead of holding the stream (and the descriptor restored below) forever.
-    close_handle(read_);
+    // The read under way ends before its buffer and event may be used again.
+    if (under_way_) {
+        CancelIoEx(read_, &overlapped_);
+        DWORD got = 0;
+        GetOverlappedResult(read_, &overlapped_, &got, TRUE);
+        under_way_ = false;
+    }
+    CloseHandle(read_);
+    read_ = nullptr;
+    ResetEvent(done_);
+    taken_ = taken_at_ = 0;
     fflush(stdout);
     fflush(stderr);
     restore_descriptor(saved_stdout_, 1);
@@ -96,18 +196,67 @@ bool operation_read_from_stdout::close()
 
 size_t operation_read_from_stdout::read(void* buffer, size_t max)
 {
-    // Never waits with the lock held: only what the pipe already has is read.
+    // Never waits with the lock held: only what a read has brought is handed on.
     thread::critical_section::lock hold(lock_);
     if (!read_ || max == 0)
         return 0;
-    DWORD waiting = 0;
-    if (!PeekNamedPipe(read_, nullptr, 0, nullptr, &waiting, nullptr) || waiting == 0)
+    if (taken_at_ == taken_ && !take_read_locked()) {
+        start_read_locked();
         return 0;
-    DWORD want = waiting < max ? waiting : static_cast<DWORD>(max);
-    DWORD got = 0;
-    if (!ReadFile(read_, buffer, want, &got, nullptr))
-        return 0;
-    return got;
+    }
+    size_t n = std::min(max, taken_ - taken_at_);
+    memcpy(buffer, buffer_.data() + taken_at_, n);
+    taken_at_ += n;
+    if (taken_at_ == taken_)
+        start_read_locked();
+    return n;
+}
+
+namespace {
+
+// The watches of standard input's readers (never destroyed: readers may wait
+// while the program ends).
+struct watch_list {
+    thread::critical_section lock;
+    std::vector<HANDLE> events;
+    watch_list() { lock.init(); }
+};
+
+watch_list& watches()
+{
+    static watch_list* list = new watch_list;
+    return *list;
+}
+
+} // namespace
+
+stdin_watch::stdin_watch() : event_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+{
+    if (!event_)
+        return;
+    watch_list& list = watches();
+    thread::critical_section::lock hold(list.lock);
+    list.events.push_back(event_);
+}
+
+stdin_watch::~stdin_watch()
+{
+    if (!event_)
+        return;
+    watch_list& list = watches();
+    {
+        thread::critical_section::lock hold(list.lock);
+        list.events.erase(std::remove(list.events.begin(), list.events.end(), event_), list.events.end());
+    }
+    CloseHandle(event_);
+}
+
+void stdin_watch::changed()
+{
+    watch_list& list = watches();
+    thread::critical_section::lock hold(list.lock);
+    for (HANDLE e : list.events)
+        SetEvent(e);
 }
 
 namespace {
@@ -217,6 +366,18 @@ struct new_pipe {
 
 } // namespace
 
+operation_write_to_stdin::operation_write_to_stdin() : holding_(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+{
+    lock_.init();
+}
+
+operation_write_to_stdin::~operation_write_to_stdin()
+{
+    close();
+    if (holding_)
+        CloseHandle(holding_);
+}
+
 bool operation_write_to_stdin::open()
 {
     thread::critical_section::lock hold(lock_);
@@ -242,6 +403,7 @@ bool operation_write_to_stdin::open_locked()
     write_ = p.write;
     fd_ = p.fd;
     room_ = p.room;
+    stdin_watch::changed();
     return true;
 }
 
@@ -262,6 +424,7 @@ void operation_write_to_stdin::end_input_locked()
     // that goes on after this finds the stream empty and the pipe at its end.
     close_handle(write_);
     take_unread_locked(held_);
+    stdin_watch::changed();
 }
 
 void operation_write_to_stdin::end_input()
@@ -293,6 +456,7 @@ void operation_write_to_stdin::restore_locked()
     held_.clear();
     waiting_.clear();
     cr_held_ = false;
+    stdin_watch::changed();
 }
 
 bool operation_write_to_stdin::reopen()
@@ -330,7 +494,8 @@ bool operation_write_to_stdin::reopen()
     carried += held_;
     held_.clear();
     waiting_.insert(0, carried);
-    push_locked();
+    push_or_hold_locked();
+    stdin_watch::changed();
     return true;
 }
 
@@ -368,7 +533,7 @@ size_t operation_write_to_stdin::write(const void* bytes, size_t length)
         else if (p[i] != '\r' || p[i + 1] != '\n')
             waiting_ += p[i];
     }
-    push_locked();
+    push_or_hold_locked();
     return length;
 }
 
@@ -395,8 +560,18 @@ void operation_write_to_stdin::push_locked()
         return;
     DWORD n = static_cast<DWORD>(std::min<size_t>(room_ - in_pipe, waiting_.size()));
     DWORD written = 0;
-    if (WriteFile(write_, waiting_.data(), n, &written, nullptr))
+    if (WriteFile(write_, waiting_.data(), n, &written, nullptr) && written > 0) {
         waiting_.erase(0, written);
+        stdin_watch::changed();
+    }
+}
+
+void operation_write_to_stdin::push_or_hold_locked()
+{
+    push_locked();
+    // The rest waits for the reader: the pump comes back for it.
+    if (write_ && !waiting_.empty() && holding_)
+        SetEvent(holding_);
 }
 
 bool operation_stdio::open()

@@ -10,33 +10,69 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tarno {
 namespace bridge {
 
 // Opening, closing and reading may come from different threads (the UI thread
 // re-points the streams while the pump reads): one lock keeps a read from using a
-// handle that a close has given back to the system.
+// handle that a close has given back to the system. The pipe's read end is
+// overlapped: one read of it is always under way, and its event (readable_event)
+// wakes the pump when bytes came, whoever wrote them.
 class operation_read_from_stdout : public operation_base {
 public:
     // Room enough that a long write goes into the pipe in few pieces.
     enum { pipe_size = 65536 };
 
-    operation_read_from_stdout() { lock_.init(); }
-    ~operation_read_from_stdout() override { close(); }
+    operation_read_from_stdout();
+    ~operation_read_from_stdout() override;
     bool open() override;
     bool close() override;
+    // What the read under way brought, then the next read is started; 0 while
+    // it has brought nothing yet.
     size_t read(void* buffer, size_t max) override;
     size_t write(const void*, size_t) override { return 0; }
+    void* readable_event() override { return done_; }
     bool is_open() const { return read_ != nullptr; }
 
 private:
+    // Starts a read of the pipe unless one is under way or the pipe has ended.
+    void start_read_locked();
+    // Takes a finished read's bytes; false while none came.
+    bool take_read_locked();
+
     thread::critical_section lock_;
     HANDLE read_ = nullptr;
     HANDLE write_ = nullptr;
     int fd_ = -1;
     int saved_stdout_ = -1;
     int saved_stderr_ = -1;
+    HANDLE done_ = nullptr;       // the overlapped read's event (manual reset)
+    OVERLAPPED overlapped_ = {};
+    bool under_way_ = false;      // a read was started and not taken yet
+    bool ended_ = false;          // the pipe broke: no more reads
+    std::vector<char> buffer_;    // what the read under way fills
+    size_t taken_ = 0;            // bytes of buffer_ read and not handed on yet,
+    size_t taken_at_ = 0;         // from here
+};
+
+// Wakes the readers of standard input's pipes when something changed there:
+// bytes went in, a pipe's writer closed, standard input was replaced. A reader
+// holds one while it waits, on its event and whatever else ends its wait.
+class stdin_watch {
+public:
+    stdin_watch();
+    ~stdin_watch();
+    stdin_watch(const stdin_watch&) = delete;
+    stdin_watch& operator=(const stdin_watch&) = delete;
+    // Auto reset: a change told since the last wait is not lost.
+    HANDLE event() const { return event_; }
+    // Tells every watch.
+    static void changed();
+
+private:
+    HANDLE event_;
 };
 
 // Writes never wait for the reader: what the pipe has no room for waits here, in
@@ -46,8 +82,8 @@ class operation_write_to_stdin : public operation_base {
 public:
     enum { pipe_size = 65536 };
 
-    operation_write_to_stdin() { lock_.init(); }
-    ~operation_write_to_stdin() override { close(); }
+    operation_write_to_stdin();
+    ~operation_write_to_stdin() override;
     bool open() override;
     // Input typed ahead and not read yet is dropped with the pipe.
     bool close() override;
@@ -57,6 +93,7 @@ public:
     // Moves waiting bytes into the pipe as far as it has room.
     void flush() override;
     bool holds_written() override;
+    void* holding_event() override { return holding_; }
     bool is_open() const { return fd_ >= 0; }
     // Ends the input of the current readers: a read waiting on the pipe, and every
     // later read of it, gets end of input. What nobody read yet (the bytes standard
@@ -87,7 +124,11 @@ private:
     // After end_input_locked: closes the old pipe, gives standard input back what
     // it had before open and drops the held and waiting input.
     void restore_locked();
+    // Moves waiting bytes into the pipe as far as it has room.
     void push_locked();
+    // The same from a writer other than the pump's flush: what is left waiting
+    // signals holding_, so that the pump comes back for it.
+    void push_or_hold_locked();
 
     thread::critical_section lock_;
     HANDLE read_ = nullptr;
@@ -98,6 +139,7 @@ private:
     std::string held_;     // unread when the input ended, for the next pipe
     std::string waiting_;  // taken by write, not in the pipe yet
     bool cr_held_ = false; // a write ended with CR: an LF next makes it one line end
+    HANDLE holding_;       // auto reset: bytes wait in waiting_ (whoever put them there)
 };
 
 // The lock the C runtime's own stream functions take on stream: held, no read or
@@ -115,6 +157,8 @@ public:
     size_t write(const void* bytes, size_t length) override { return in_.write(bytes, length); }
     void flush() override { in_.flush(); }
     bool holds_written() override { return in_.holds_written(); }
+    void* readable_event() override { return out_.readable_event(); }
+    void* holding_event() override { return in_.holding_event(); }
     // Ends and replaces the standard-input pipe (operation_write_to_stdin).
     void end_input() { in_.end_input(); }
     bool reopen() { return in_.reopen(); }

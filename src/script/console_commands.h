@@ -32,6 +32,9 @@ public:
     // True while a run handed over by run_script (or any run of the console) has
     // not ended: the console then leaves standard input to the script.
     virtual bool busy() const { return false; }
+    // A Win32 event signalled while not busy, for the console to wait on (none:
+    // the console asks busy again after a while).
+    virtual void* free_event() const { return nullptr; }
     // How many runs have started so far: a run that began and ended while the
     // console was not looking still gets the console's prompt after its end.
     virtual unsigned runs() const { return 0; }

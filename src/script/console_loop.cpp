@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bridge/console_output.h"
+#include "bridge/std_stream_pipes.h"
 #include "script/console_line.h"
 
 namespace tarno {
@@ -47,11 +48,20 @@ unsigned runs()
 // of the thread ends the wait for them (EOF): the pipe may be another console's
 // (standard input is the process's, and each console window re-points it), whose
 // writer stays open however this console's window ends, and the window's thread
-// waits for this one's end.
+// waits for this one's end. The wait ends when standard input changes (bytes
+// written, its writer closed, the pipe replaced: the bridge tells) or the stop
+// comes.
 class input_reader {
 public:
     explicit input_reader(thread::easy_thread* thread) : thread_(thread) {}
     ~input_reader() { release(); }
+
+    // Until standard input changes or the thread is asked to stop.
+    void wait_for_change()
+    {
+        HANDLE wakes[2] = {watch_.event(), static_cast<HANDLE>(thread_->stop_event())};
+        if (wakes[0] && wakes[1]) WaitForMultipleObjects(2, wakes, FALSE, INFINITE);
+    }
 
     int next()
     {
@@ -69,7 +79,7 @@ public:
                 release();
                 return EOF;
             }
-            Sleep(poll_ms);
+            wait_for_change();
         }
         if (peeked > 0) {
             const void* end = std::memchr(buffer_, '\n', peeked);
@@ -94,8 +104,8 @@ private:
         size_ = next_ = 0;
     }
 
-    enum { poll_ms = 10 }; // how soon typed input is taken
     thread::easy_thread* thread_;
+    bridge::stdin_watch watch_;
     int fd_ = -1;
     unsigned char buffer_[256];
     DWORD size_ = 0, next_ = 0;
@@ -107,7 +117,10 @@ bool wait_while_busy(thread::easy_thread* thread, bool& waited)
     while (busy()) {
         waited = true;
         if (thread->interruption_requested()) return false;
-        Sleep(20);
+        console_host* host = current_console_host();
+        HANDLE wakes[2] = {static_cast<HANDLE>(thread->stop_event()), host ? static_cast<HANDLE>(host->free_event()) : nullptr};
+        // A host that cannot tell when it is free is asked again after a while.
+        WaitForMultipleObjects(wakes[1] ? 2 : 1, wakes, FALSE, wakes[1] ? INFINITE : 20);
     }
     return !thread->interruption_requested();
 }
@@ -142,7 +155,8 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
                     prompted_after = now;
                     print(std::string(console_prompt) + buffer);
                 } else {
-                    Sleep(20);
+                    // Standard input ended without a run: read on once it changes.
+                    input.wait_for_change();
                 }
                 continue;
             }

@@ -363,7 +363,7 @@ TEST(ProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
 // without end: the editor keeps answering and the console stays the user's.
 TEST(ProgramRun, TheConsoleOutlivesItsScripts)
 {
-    const UINT slots[] = {32806, 32807, 32808, 32809, 32812, 32813, 32814, 32815};
+    const UINT slots[] = {32806, 32807, 32808, 32809, 32812, 32813, 32814, 32815, 32816};
     testing_support::expect_console_outlives_its_scripts({"dovra2.exe", "", 32774, slots});
 }
 

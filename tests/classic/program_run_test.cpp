@@ -337,7 +337,7 @@ TEST(DovraProgramRun, ACloseWhileTheLoadAsksWaitsForTheAnswers)
 TEST(DovraProgramRun, TheConsoleOutlivesItsScripts)
 {
     // Pane mode 2: the Lua console is the second pane.
-    const UINT slots[] = {32828, 32829, 32830, 32831, 32832, 32833, 32834, 32835};
+    const UINT slots[] = {32828, 32829, 32830, 32831, 32832, 32833, 32834, 32835, 32836};
     testing_support::expect_console_outlives_its_scripts({"dovra.exe", "ShowStruct=2\r\n", 0, slots});
 }
 

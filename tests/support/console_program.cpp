@@ -81,6 +81,8 @@ void expect_console_outlives_its_scripts(const console_program& p)
         // A library call no stop reaches (it never ends): abandoned.
         {"search", "print('started') local s=string.rep('a',40000) print('searching') "
                    "s:find(string.rep('a-',30)..'b')\n"},
+        // Writes of 64 KiB without end: the window is always behind.
+        {"flood64k", "local s=string.rep('y',65535)..'\\n' while true do io.write(s) end\n"},
     };
     std::string slots;
     for (const slot_script& s : scripts) {
@@ -152,6 +154,19 @@ void expect_console_outlives_its_scripts(const console_program& p)
         PostMessageA(console, WM_COMMAND, stop_command, 0);
         ok = ok && wait_text(console, ended, text) && answers(frame);
         EXPECT_TRUE(ok) << p.program << ": Stop of slot " << slot << ": " << text.substr(0, 200);
+    }
+
+    // Stops at varied moments of a run that writes faster than the window shows:
+    // each run ends at its stop, none is abandoned. (The run's last output never
+    // waits on the window, which takes none while it waits for the run.)
+    for (int run = 0; run < 60 && ok; ++run) {
+        run_slot(8);
+        Sleep(100 + run * 53 % 300);
+        PostMessageA(console, WM_COMMAND, stop_command, 0);
+        ok = wait_text(console, ended, text) && answers(frame);
+        EXPECT_TRUE(ok) << p.program << ": Stop " << run << " of the 64 KiB writes: " << text.substr(0, 200);
+        EXPECT_FALSE(has(text, "abandoned")) << p.program << ": Stop " << run << " of the 64 KiB writes";
+        if (has(text, "abandoned")) break;
     }
 
     // Abandoned runs looping over a stream: after a Clear the console shows only

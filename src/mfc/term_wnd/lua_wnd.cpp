@@ -25,25 +25,37 @@ BEGIN_MESSAGE_MAP(CLuaWnd, CCuiWnd)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+CLuaWnd::CLuaWnd() : m_free(CreateEventA(nullptr, TRUE, TRUE, nullptr)) { m_busy_lock.init(); }
+
 CLuaWnd::~CLuaWnd()
 {
     EndRun(true);
+    if (m_free) CloseHandle(m_free);
+}
+
+void CLuaWnd::SetBusy(bool busy)
+{
+    // The flag and the event change together, whichever thread comes first.
+    thread::critical_section::lock hold(m_busy_lock);
+    m_busy = busy;
+    if (m_free) busy ? ResetEvent(m_free) : SetEvent(m_free);
 }
 
 void CLuaWnd::EndRun(bool closing)
 {
     if (!m_worker->is_running()) return;
-    // The stop request first, then the end of the script's input, so that a
-    // script waiting in a read gets end of input and can see the request; then
-    // the wait. Standard input is handed on only once the script has ended: a
+    // The stop request, then the end of the script's input, so that a script
+    // waiting in a read gets end of input and can see the request; then the wait. Standard input is handed on only once the script has ended: a
     // read it was in the middle of (a number's reader gives back the byte after
     // the number) can no longer take or leave anything behind.
-    m_worker->interrupt();
-    m_stdio.end_input();
     // This thread shows no output while it waits: the run's writes wait for room
     // no longer, so that a script held back by a full console still gets to its
-    // stop (what it writes meanwhile waits in the queue, up to a bound).
+    // stop (what it writes meanwhile waits in the queue, up to a bound). Marked
+    // before the stop request: a run that ends on it writes its last output
+    // without waiting for this window either.
     bridge::console_output::instance().stopping(&m_worker->output());
+    m_worker->interrupt();
+    m_stdio.end_input();
     const bool ended = m_worker->stop_serving_within(closing, stop_patience_ms);
     if (!ended) {
         // Code that no stop reaches (a finalizer or message handler looping with
@@ -65,11 +77,11 @@ void CLuaWnd::EndRun(bool closing)
 void CLuaWnd::StartScript(const script::script_request& request, bool print_end)
 {
     if (!StartStdioPump()) {
-        m_busy = false;
+        SetBusy(false);
         return;
     }
     // The console leaves standard input to the run before anything ends its read.
-    m_busy = true;
+    SetBusy(true);
     ++m_runs;
     EndRun(false);
     // A fresh standard input: a script (or the console) waiting on the old one
@@ -90,7 +102,7 @@ void CLuaWnd::StopScript()
     // prompt; the WM_SCRIPT_END on its way is then stale.
     m_run = 0;
     PrintEnd();
-    m_busy = false;
+    SetBusy(false);
 }
 
 LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
@@ -104,7 +116,7 @@ LRESULT CLuaWnd::OnScriptEnd(WPARAM run, LPARAM)
     if (ended_here) m_stdio.hand_on_unread();
     m_run = 0;
     PrintEnd();
-    m_busy = false;
+    SetBusy(false);
     return 0;
 }
 
@@ -118,7 +130,7 @@ void CLuaWnd::PrintEnd()
 void CLuaWnd::Stop()
 {
     EndRun(true);
-    m_busy = false;
+    SetBusy(false);
     CCuiWnd::Stop();
 }
 
@@ -196,7 +208,7 @@ LRESULT CLuaWndEx::OnConsoleRun(WPARAM, LPARAM lp)
 {
     std::unique_ptr<script::console_run> run(reinterpret_cast<script::console_run*>(lp));
     if (!run || !m_request) {
-        m_busy = false;
+        SetBusy(false);
         return 0;
     }
     if (run->set_request) {
@@ -258,11 +270,11 @@ std::string CLuaWndEx::run_command(const std::string& command_line)
 
 void CLuaWndEx::run_script(const script::console_run& run)
 {
-    m_busy = true;
+    SetBusy(true);
     auto* order = new script::console_run(run);
     if (!PostMessage(WM_CONSOLE_RUN, 0, reinterpret_cast<LPARAM>(order))) {
         delete order;
-        m_busy = false;
+        SetBusy(false);
     }
 }
 

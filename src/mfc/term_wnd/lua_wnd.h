@@ -9,6 +9,7 @@
 #include <string>
 
 #include "mfc/term_wnd/term_wnd.h"
+#include "thread/critical_section.h"
 #include "script/console_commands.h"
 #include "script/script_request.h"
 #include "script/script_thread.h"
@@ -22,6 +23,7 @@ const UINT WM_CONSOLE_RUN = WM_APP + 0x501;
 
 class CLuaWnd : public CCuiWnd {
 public:
+    CLuaWnd();
     ~CLuaWnd() override;
     // Stops the run of this window (if any) and starts the request; print_end
     // prints "script end." when the run ends.
@@ -50,7 +52,11 @@ protected:
     std::unique_ptr<script::script_thread> m_worker{new script::script_thread};
     unsigned m_run = 0;
     bool m_print_end = false;
-    std::atomic<bool> m_busy{false}; // a run handed over or going on: the console waits
+    // A run handed over or going on: the console waits, on m_free.
+    void SetBusy(bool busy);
+    std::atomic<bool> m_busy{false};
+    HANDLE m_free;                   // manual reset: signalled while not busy
+    thread::critical_section m_busy_lock;
     std::atomic<unsigned> m_runs{0}; // runs started: the console prompts again after one
 };
 
@@ -83,6 +89,7 @@ private:
     std::string run_command(const std::string& command_line) override;
     void run_script(const script::console_run& run) override;
     bool busy() const override { return m_busy.load(); }
+    void* free_event() const override { return m_free; }
     unsigned runs() const override { return m_runs.load(); }
 
     script::script_request* m_request = nullptr;

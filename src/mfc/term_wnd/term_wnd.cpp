@@ -24,6 +24,9 @@ namespace {
 const char* const term_class = "term#Control";
 const UINT retry_timer = 0;
 const UINT retry_ms = 500;
+// Output that came while the window drew is told again once keys, clicks and
+// painting have had their turn (a timer's message comes after all of them).
+const UINT announce_timer = 1;
 const int dialog_item = 1019;
 
 void register_term_class()
@@ -130,18 +133,25 @@ int CTermWnd::Printf(const char* format, ...)
 LRESULT CTermWnd::OnTermOutput(WPARAM, LPARAM)
 {
     // Only what waited when the message came: output that keeps arriving while
-    // this draws is told by the pump's next pass, so input is handled in between.
+    // this draws is told again after the input that waits, so input is handled in
+    // between.
     bridge::chunk_queue::chunk chunk;
     for (size_t n = m_store.output_count(); n > 0 && m_store.pop_output(chunk); --n) {
         if (chunk.empty()) continue;
         Output(reinterpret_cast<const char*>(chunk.data()), chunk.size());
     }
     m_store.output_taken();
+    if (m_store.output_count() > 0) SetTimer(announce_timer, USER_TIMER_MINIMUM);
     return 0;
 }
 
 void CTermWnd::OnTimer(UINT_PTR id)
 {
+    if (id == announce_timer) {
+        KillTimer(announce_timer);
+        m_store.flush();
+        return;
+    }
     if (id != retry_timer) {
         CWnd::OnTimer(id);
         return;

@@ -494,6 +494,38 @@ TEST(LuaWnd, EveryStopEndsInInterruptedScriptEndAndAPrompt)
     EXPECT_EQ(0, failed) << "first failure:\n" << first_failure;
 }
 
+TEST(LuaWnd, AStopEndsARunWhoseLastOutputWaitsForTheWindow)
+{
+    // The run writes more than the window has room for (64 chunks of 4 KiB) while
+    // this thread draws nothing, though never so much that its writes are held
+    // back, then ends: its last output waits for room in the window. A Stop now must not
+    // wait on that output (the window takes none while it waits for the run):
+    // the run ends at once and is not abandoned.
+    testing_support::temp_dir dir;
+    const std::string done = dir.file("done.txt");
+    test_console t;
+    CLuaWndEx& console = t.console;
+    ASSERT_TRUE(t.create()) << screen_text(console);
+    tarno::script::script_request request = t.request;
+    request.code_text = "local s = string.rep('w', 4095) .. '\\n'\n"
+                        "for i = 1, 72 do io.write(s) end\n"
+                        "local f = io.open([[" + done + "]], 'w') f:close()\n";
+    console.StartScript(request, true);
+    // No messages are handled from here to the Stop: the window takes nothing.
+    for (DWORD start = GetTickCount(); GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; Sleep(10))
+        ASSERT_LT(GetTickCount() - start, 30000u) << "the run did not get to its end";
+    // Its end's last write has begun by now, however slow the machine.
+    Sleep(500);
+    ASSERT_TRUE(console.ScriptRunning());
+    console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+    EXPECT_FALSE(console.ScriptRunning());
+    EXPECT_TRUE(wait_for([&] { return screen_text(console).find("script end.") != std::string::npos; }))
+        << screen_text(console);
+    const std::string screen = screen_text(console);
+    console.DestroyWindow();
+    EXPECT_EQ(screen.find("abandoned"), std::string::npos) << screen;
+}
+
 TEST(LuaWnd, AStopReachesAScriptWaitingForRoomForItsOutput)
 {
     // The window takes no output while its thread sleeps, so the printing script
