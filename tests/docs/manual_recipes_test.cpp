@@ -7,12 +7,14 @@
 #include "dialog_script.h"
 #include "docs_program.h"
 #include "mfc/dovra_wnd/command_ids.h"
+#include "app/app_resource.h"
 #include "app/view_messages.h"
 #include "program_window.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <prsht.h>
 
 #include <map>
 #include <sstream>
@@ -62,7 +64,7 @@ std::map<unsigned, std::string> record_data(const std::string& text)
     return out;
 }
 
-const WPARAM command_file_open = 57601;
+const WPARAM command_file_open = 57601, command_options = 32771;
 
 } // namespace
 
@@ -106,6 +108,8 @@ TEST(ManualRecipes, AnImageAt0x08000000OpensWithSizeAndSavesItsOwnRecords)
 
 // The manual's recipe with the address mask, followed in the real dovra2.exe:
 // RomAddrMaskRead=1 and the default buffer fold an image at 0x08000000 to offset 0.
+// The display offset is typed on the options sheet as the page says (the field
+// reads decimal: "0x08000000" is refused there, "8000000" is another address).
 // The document counts as not read whole, so Ctrl+S goes to Save As, and there the
 // offered offset 0x08000000 does not fit the buffer and becomes 0: the records are
 // written at 0. File > Open of the same image reports the address overflow though
@@ -115,12 +119,13 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     const std::string recipe = manual::section(manual::page("opening-and-saving.md"), "With the address mask");
     ASSERT_NE(recipe.find("RomAddrMaskRead=1"), std::string::npos);
     ASSERT_NE(recipe.find("0x08000000"), std::string::npos);
+    const std::string typed_offset = "134217728"; // 0x08000000
+    ASSERT_NE(recipe.find("type `" + typed_offset + "`"), std::string::npos);
     testing_support::temp_dir dir;
     const std::string image = dir.file("firmware.mot"), ini = dir.file("dovra2.ini"), saved = dir.file("saved.mot");
     const std::string original = testing_support::read_file(manual::source_path("docs/manual/files/firmware.mot"));
     testing_support::write_file(image, original);
-    // VisualOffset as the page sets it on the options sheet (0x08000000).
-    testing_support::write_file(ini, "[dovra\\Option]\r\nRomAddrMaskRead=1\r\nVisualOffset=134217728\r\n");
+    testing_support::write_file(ini, "[dovra\\Option]\r\nRomAddrMaskRead=1\r\n");
 
     PROCESS_INFORMATION process = {};
     const DWORD id = (testing_support::start_program_frame("dovra2.exe", " -ini \"" + ini + "\" \"" + image + "\"",
@@ -135,6 +140,17 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     for (int i = 0; i < 600 && !(view = testing_support::view_in(frame)); ++i)
         Sleep(50);
     ASSERT_NE(view, nullptr);
+
+    // ツール > オプション, the 詳細 page: the offset typed into "オフセット値(&O):", then OK.
+    PostMessageA(frame, WM_COMMAND, command_options, 0);
+    HWND sheet = testing_support::wait_dialog(id);
+    ASSERT_NE(sheet, nullptr);
+    SendMessageA(sheet, PSM_SETCURSEL, 2, 0);
+    HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(page, nullptr);
+    SetDlgItemTextA(page, IDC_HV_ADDRESS_OFFSET, typed_offset.c_str());
+    PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ASSERT_TRUE(testing_support::wait_closed(sheet));
 
     // A change (a 4 typed over the high nibble of the first byte, 0x44, keeps the
     // bytes), then Ctrl+S: the message that the file was not read whole, then Save As.
@@ -153,6 +169,7 @@ TEST(ManualRecipes, AMaskedImageOpensAtZeroSavesOnlyThroughSaveAsAndThereAtZero)
     HWND options = testing_support::wait_dialog(id);
     ASSERT_NE(options, nullptr);
     ASSERT_NE(options, save_as);
+    EXPECT_EQ(testing_support::text_of(options, IDC_ROM_OFFSET), "08000000");
     testing_support::press_in(options, IDOK);
     EXPECT_TRUE(testing_support::wait_closed(options));
     const std::string corrected = answer_box(id);
