@@ -19,22 +19,9 @@ sh "$top/scripts/wine_settle.sh"
 # Windows paths through the Z: drive, written here: winepath would start a Wine
 # server outside the virtual display, which the programs would then join.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-# The dialog font (MS Shell Dlg, MS UI Gothic) is drawn with IPA Gothic, whose
-# small bitmaps leave out underscores: for the pictures it is drawn with IPA
-# PGothic, which draws every character. The prefix's substitutes are set back
-# afterwards, whatever happens.
-substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-restore_fonts() {
-  wine reg add "$substitutes" /v "MS Shell Dlg" /d "MS UI Gothic" /f >/dev/null 2>&1 || true
-  wine reg delete "$substitutes" /v "MS UI Gothic" /f >/dev/null 2>&1 || true
-  wineserver -w 2>/dev/null || true
-}
-trap 'restore_fonts; rm -rf "$out"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-  for face in "MS Shell Dlg" "MS UI Gothic"; do
-    wine reg add "$1" /v "$face" /d IPAPGothic /f >/dev/null
-  done
-  wine "$2" "$3" "$3"' scenes "$substitutes" "$build/bin/screenshot_scenes.exe" "$(windows_path "$out")"
+# The dialogs' font is the prefix's own, as users see it (scripts/wine_fonts.sh).
+trap 'rm -rf "$out"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build/bin/screenshot_scenes.exe" "$(windows_path "$out")" "$(windows_path "$out")"
 mkdir -p "$top/docs/images"
 for name in dovra2 struct-pane console compare dovra; do
   if [ ! -f "$out/$name.bmp" ]; then

@@ -117,4 +117,6 @@ fi
 if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" 2>/dev/null; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 fi
+# Dialogs, captions and panes in the font of the manual's pictures.
+sh "$top/scripts/wine_fonts.sh"
 echo "setup: ready"

@@ -3,6 +3,8 @@
 #include "mfc/dovra_wnd/command_ids.h"
 #include "mfc/dovra_wnd/search_dialog_rules.h"
 
+#include <algorithm>
+
 namespace tarno {
 namespace mfc {
 namespace dovra_wnd {
@@ -51,8 +53,51 @@ BOOL CDovraWndSearch::OnInitDialog()
             ::SetWindowPos(e.editor->GetSafeHwnd(), label, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         e.editor->SetAddressDigits(2);
     }
+    FitEditorsToLines();
     OnModeChanged();
     return FALSE;
+}
+
+void CDovraWndSearch::FitEditorsToLines()
+{
+    HWND pattern = m_pattern.GetSafeHwnd();
+    if (!pattern) return;
+    RECT window, client;
+    ::GetWindowRect(pattern, &window);
+    ::GetClientRect(pattern, &client);
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int bar_shown = (::GetWindowLongA(pattern, GWL_STYLE) & WS_VSCROLL) ? bar : 0;
+    const int frame = (window.right - window.left) - client.right - bar_shown;
+    const int needed = m_pattern.Layout().TotalWidth() + frame + bar;
+    const int grow = needed - (window.right - window.left);
+    if (grow <= 0) return;
+
+    for (CDovraWnd* editor : {&m_pattern, &m_replacement}) {
+        RECT r;
+        if (!editor->GetSafeHwnd() || !::GetWindowRect(editor->GetSafeHwnd(), &r)) continue;
+        ::SetWindowPos(editor->GetSafeHwnd(), nullptr, 0, 0, r.right - r.left + grow, r.bottom - r.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The buttons keep their place at the right edge.
+    for (int id : {IDOK, IDCANCEL}) {
+        HWND button = ::GetDlgItem(m_hWnd, id);
+        RECT r;
+        if (!button || !::GetWindowRect(button, &r)) continue;
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        ::SetWindowPos(button, nullptr, r.left + grow, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The dialog grows to both sides, staying where it was centred, on its screen.
+    RECT dialog;
+    ::GetWindowRect(m_hWnd, &dialog);
+    int left = dialog.left - grow / 2;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        left = std::min<int>(left, monitor.rcWork.right - (dialog.right - dialog.left + grow));
+        left = std::max<int>(left, monitor.rcWork.left);
+    }
+    ::SetWindowPos(m_hWnd, nullptr, left, dialog.top, dialog.right - dialog.left + grow, dialog.bottom - dialog.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDovraWndSearch::OnModeChanged()

@@ -31,6 +31,11 @@ public:
 
     // Enables the fields and sets the editors' modes for the chosen mode.
     void OnModeChanged();
+    // Widens the editors where the template's fields, in the dialog's font, are too
+    // narrow for a whole line in the editors' own font (address, bytes and their
+    // characters, with room for the vertical scroll bar); the dialog and the buttons
+    // at its right edge follow.
+    void FitEditorsToLines();
 
     DECLARE_MESSAGE_MAP()
 };

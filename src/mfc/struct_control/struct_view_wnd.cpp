@@ -19,6 +19,12 @@ const int column_width = 100;
 const int image_definition = 0;
 const int image_member = 1;
 
+const std::string& value_text(const struct_member& member)
+{
+    static const std::string none;
+    return member.columns.size() > struct_member::col_value ? member.columns[struct_member::col_value] : none;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CStructViewWnd, tree_control::CColumnTreeWnd)
@@ -128,6 +134,10 @@ void CStructViewWnd::RebuildTree()
         TreeView_Expand(tree, m_root, TVE_EXPAND);
         TreeView_SelectItem(tree, m_root);
     }
+    std::vector<std::string> values;
+    for (const auto& entry : m_member_items)
+        values.push_back(value_text(*entry.second));
+    WidenColumnFor(struct_member::col_value, values);
 }
 
 void CStructViewWnd::InsertMembers(HTREEITEM parent, misc::struct_definition& definition)
@@ -166,12 +176,16 @@ struct_member* CStructViewWnd::MemberOf(HTREEITEM item)
 
 void CStructViewWnd::RefreshValues()
 {
-    // The tree measures none of the rows, and repaints once when any changed.
-    bool changed = false;
+    // The tree measures none of the rows, and repaints once when any changed; the
+    // value column widens when a changed value would not show whole.
+    std::vector<std::string> changed_values;
     for (const auto& entry : m_member_items)
-        changed |= m_tree.ReplaceRowText(entry.first, entry.second->joined_text());
-    if (changed)
-        m_tree.Invalidate(FALSE);
+        if (m_tree.ReplaceRowText(entry.first, entry.second->joined_text()))
+            changed_values.push_back(value_text(*entry.second));
+    if (changed_values.empty())
+        return;
+    WidenColumnFor(struct_member::col_value, changed_values);
+    m_tree.Invalidate(FALSE);
 }
 
 bool CStructViewWnd::SetData(const unsigned char* bytes, unsigned length)

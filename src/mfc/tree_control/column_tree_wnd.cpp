@@ -16,6 +16,51 @@ namespace {
 const char column_tree_class[] = "tarno#ColumnTree";
 const int line_step = 15;
 const int divider_margin = 20;
+// Between a further column's text and its divider.
+const int cell_right_gap = 2;
+
+// The font the tree's rows are drawn in.
+HGDIOBJ row_font(CColumnTreeCtrl& tree)
+{
+    HFONT font = tree.GetFont();
+    return font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT);
+}
+
+// A device context of the tree with the rows' font selected, for measuring texts.
+// A text of single-byte characters is measured from a table of their advances,
+// read once, so that measuring every row of a large struct at each step stays
+// cheap; a text with double-byte characters is measured by the font.
+class row_text_dc {
+public:
+    explicit row_text_dc(CColumnTreeCtrl& tree) : m_dc(&tree), m_old(m_dc.SelectObject(row_font(tree)))
+    {
+        m_table = ::GetCharWidth32A(m_dc, 0, 255, m_advance) != FALSE;
+        for (int c = 0; c < 256; ++c)
+            m_lead[c] = ::IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE;
+    }
+    ~row_text_dc() { m_dc.SelectObject(m_old); }
+    row_text_dc(const row_text_dc&) = delete;
+    row_text_dc& operator=(const row_text_dc&) = delete;
+
+    int width(const std::string& text)
+    {
+        int sum = 0;
+        for (unsigned char c : text) {
+            if (!m_table || m_lead[c])
+                return m_dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
+            sum += m_advance[c];
+        }
+        return sum;
+    }
+    int height() { return m_dc.GetTextExtent("A", 1).cy; }
+
+private:
+    CClientDC m_dc;
+    HGDIOBJ m_old;
+    bool m_table = false;
+    INT m_advance[256] = {};
+    bool m_lead[256] = {};
+};
 
 // Common controls 6 draw themed headers, taller and with a wider text inset.
 bool common_controls_themed()
@@ -73,16 +118,10 @@ int CColumnTreeWnd::OnCreate(LPCREATESTRUCTA cs)
         return -1;
     if (!m_header.CreateEx(0, WC_HEADERA, "", WS_CHILD | WS_VISIBLE | HDS_FULLDRAG, none, this, column_header_id))
         return -1;
-    HFONT font = m_tree.GetFont();
-    m_header.SetFont(font);
+    m_header.SetFont(m_tree.GetFont());
 
     const bool themed = common_controls_themed();
-    {
-        CClientDC dc(&m_tree);
-        HGDIOBJ old = dc.SelectObject(font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
-        m_header_height = dc.GetTextExtent("A", 1).cy + (themed ? 3 : 0) + 4;
-        dc.SelectObject(old);
-    }
+    m_header_height = row_text_dc(m_tree).height() + (themed ? 3 : 0) + 4;
     m_text_inset = themed ? 9 : 6;
     m_scroll_offset = 0;
     UpdateColumns();
@@ -111,9 +150,7 @@ void CColumnTreeWnd::UpdateColumns()
 int CColumnTreeWnd::MeasureColumn(int column)
 {
     HWND tree = m_tree.GetSafeHwnd();
-    CClientDC dc(&m_tree);
-    HFONT font = m_tree.GetFont();
-    HGDIOBJ old = dc.SelectObject(font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    row_text_dc dc(m_tree);
     const int indent = TreeView_GetIndent(tree);
     const bool lines_at_root = (m_tree.GetStyle() & TVS_LINESATROOT) != 0;
 
@@ -131,7 +168,7 @@ int CColumnTreeWnd::MeasureColumn(int column)
         const std::vector<std::string> parts = split_columns(m_tree.GetRowText(item));
         int width = 0;
         if (column >= 0 && column < static_cast<int>(parts.size()))
-            width = dc.GetTextExtent(parts[column].c_str(), static_cast<int>(parts[column].size())).cx;
+            width = dc.width(parts[column]);
         if (column == 0) {
             TVITEMA tv = {};
             tv.mask = TVIF_HANDLE | TVIF_IMAGE;
@@ -147,8 +184,33 @@ int CColumnTreeWnd::MeasureColumn(int column)
             for (HTREEITEM child = TreeView_GetChild(tree, item); child; child = TreeView_GetNextSibling(tree, child))
                 pending.emplace_back(child, depth + 1);
     }
-    dc.SelectObject(old);
     return widest + divider_margin;
+}
+
+int CColumnTreeWnd::CellTextWidth(int column) const
+{
+    if (column < 1 || column >= static_cast<int>(m_widths.size()))
+        return 0;
+    return m_widths[column] - m_text_inset - cell_right_gap;
+}
+
+void CColumnTreeWnd::WidenColumnFor(int column, const std::vector<std::string>& texts)
+{
+    if (column < 1 || column >= static_cast<int>(m_widths.size()) || texts.empty())
+        return;
+    int widest = 0;
+    {
+        row_text_dc dc(m_tree);
+        for (const std::string& text : texts)
+            widest = std::max(widest, dc.width(text));
+    }
+    if (widest <= CellTextWidth(column))
+        return;
+    HDITEMA item = {};
+    item.mask = HDI_WIDTH;
+    item.cxy = widest + divider_margin;
+    // The header tells us (HDN_ITEMCHANGED), and the columns follow.
+    ::SendMessageA(m_header.GetSafeHwnd(), HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
 }
 
 // --- notifications
@@ -250,8 +312,7 @@ void CColumnTreeWnd::DrawItemColumns(NMTVCUSTOMDRAW* draw)
 
     // The tree may have put its own font back by now: draw, as MeasureColumn
     // measured, in the tree's font.
-    HFONT font = m_tree.GetFont();
-    const HGDIOBJ old_font = ::SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old_font = ::SelectObject(dc, row_font(m_tree));
     const std::vector<std::string> parts = split_columns(m_tree.GetRowText(item));
     const bool full_row = (m_tree.GetStyle() & TVS_FULLROWSELECT) != 0;
 
@@ -285,7 +346,8 @@ void CColumnTreeWnd::DrawItemColumns(NMTVCUSTOMDRAW* draw)
     int left = column0;
     for (size_t column = 1; column < m_widths.size(); ++column) {
         if (column < parts.size()) {
-            RECT cell = {left + m_text_inset, item_rect.top + 1, left + m_widths[column] - 2, item_rect.bottom - 1};
+            RECT cell = {left + m_text_inset, item_rect.top + 1, left + m_widths[column] - cell_right_gap,
+                         item_rect.bottom - 1};
             ::DrawTextA(dc, parts[column].c_str(), static_cast<int>(parts[column].size()), &cell, format);
         }
         left += m_widths[column];

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <string>
 #include <vector>
 
 #include "classlib/header_ctrl.h"
@@ -40,6 +41,13 @@ public:
     // The widest text of a column under the first root item (expanded items'
     // children included) + 20: what a divider double click sets.
     int MeasureColumn(int column);
+    // The room a cell of a further column (1 and up) gives its text: the column's
+    // width less the text inset and the gap before the divider.
+    int CellTextWidth(int column) const;
+    // Widens a further column that cannot show one of the texts whole (measured in
+    // the tree's font, as the rows are drawn) to the widest of them + 20, as a
+    // divider double click would; never narrows it.
+    void WidenColumnFor(int column, const std::vector<std::string>& texts);
 
 protected:
     // The tree's notifications that no handler takes go to the parent as ours.

@@ -157,18 +157,6 @@ void expand_all(HWND tree)
     settle(300);
 }
 
-// Fits the struct pane's value column to its widest value, as a double-click on
-// the divider after it does, so that the flags show in full. The name and value
-// columns start 200 and 100 pixels wide, so that divider is at 300.
-void fit_value_column(HWND parent)
-{
-    HWND header = child(parent, "SysHeader32");
-    const int divider = 300;
-    PostMessageA(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(divider, 5));
-    PostMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(divider, 5));
-    settle(300);
-}
-
 // Scrolls the view down by three lines: the image's rows come into view.
 void scroll_to_end(HWND frame)
 {
@@ -238,7 +226,6 @@ void dovra2_scenes(const std::string& layout, const std::string& image)
     PostMessageA(pane, WM_COMMAND, analyse_at_cursor, 0);
     settle();
     expand_all(child(pane, "SysTreeView32"));
-    fit_value_column(pane);
     save_window(frame, "dovra2");
     save_window(child(frame, "classlib#DockPanel"), "struct-pane");
 
@@ -296,10 +283,8 @@ void dovra_scene(const std::string& layout, const std::string& image)
     if (HWND analyse = child(frame, "Button", "[]"))
         testing_support::press_in(GetParent(analyse), GetDlgCtrlID(analyse));
     settle();
-    if (HWND tree = child(frame, "SysTreeView32")) {
+    if (HWND tree = child(frame, "SysTreeView32"))
         expand_all(tree);
-        fit_value_column(GetParent(tree));
-    }
     if (HWND box = child(child(frame, "ComboBox"), "Edit")) {
         SetWindowTextA(box, "8000018+28");
         PostMessageA(box, WM_KEYDOWN, VK_RETURN, 0);

@@ -385,6 +385,55 @@ TEST_F(HexViewSearchTest, DialogEnablesWhatEachModeUses)
     view.SetEditMode(HVM_EDITABLE);
 }
 
+// Each editor shows a whole line inside the dialog: the last character of its
+// ruler, measured in the editor's font where the editor draws it, ends within the
+// editor's client area, nothing is left to scroll sideways, and the editors and
+// buttons lie inside the dialog.
+TEST_F(HexViewSearchTest, DialogEditorsShowWholeLines)
+{
+    Fill("abc");
+    std::vector<std::string> cut;
+    dialog_script::queue([&](HWND dialog) {
+        CDovraWndSearch* d = search_dialog(dialog);
+        ASSERT_NE(d, nullptr);
+        RECT inside;
+        GetClientRect(dialog, &inside);
+        auto outside = [&](HWND item) {
+            RECT r;
+            GetWindowRect(item, &r);
+            MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+            return r.left < inside.left || r.right > inside.right || r.bottom > inside.bottom;
+        };
+        for (CDovraWnd* editor : {&d->m_pattern, &d->m_replacement}) {
+            const std::string which = editor == &d->m_pattern ? "pattern" : "replacement";
+            HWND hwnd = editor->GetSafeHwnd();
+            RECT client;
+            GetClientRect(hwnd, &client);
+            HDC dc = GetDC(hwnd);
+            HGDIOBJ old = SelectObject(dc, static_cast<HFONT>(editor->m_font));
+            SIZE last = {};
+            GetTextExtentPoint32A(dc, "F", 1, &last);
+            SelectObject(dc, old);
+            ReleaseDC(hwnd, dc);
+            const int right = editor->Layout().CharX(editor->m_columns - 1) + last.cx;
+            if (right > client.right)
+                cut.push_back(which + ": characters end at " + std::to_string(right) + ", client " +
+                              std::to_string(client.right));
+            SCROLLINFO bar = {sizeof bar, SIF_RANGE | SIF_PAGE};
+            if (GetScrollInfo(hwnd, SB_HORZ, &bar) && bar.nMax > static_cast<int>(bar.nPage))
+                cut.push_back(which + ": scrolls sideways");
+            if (outside(hwnd))
+                cut.push_back(which + ": outside the dialog");
+        }
+        for (int id : {IDOK, IDCANCEL})
+            if (outside(GetDlgItem(dialog, id)))
+                cut.push_back("button " + std::to_string(id) + " outside the dialog");
+        dialog_script::press(dialog, IDCANCEL);
+    });
+    SendMessageA(view.GetSafeHwnd(), WM_COMMAND, ID_HV_FIND, 0);
+    EXPECT_EQ(cut, std::vector<std::string>());
+}
+
 TEST_F(HexViewSearchTest, DialogReplacesAll)
 {
     Fill("a-a-a");

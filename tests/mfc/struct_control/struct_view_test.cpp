@@ -353,6 +353,90 @@ TEST(StructView, DisplayFormatCommandsAndTheirTicks)
     EXPECT_EQ("", w.view.MemberOf(w.child(root, 4))->columns[struct_member::col_type_word]);
 }
 
+namespace {
+
+// The value texts the rows show that do not fit the room the value column's
+// cells give their text, each measured as the rows are drawn: in the tree's font.
+std::vector<std::string> cut_values(view_window& w)
+{
+    HWND tree = w.tree();
+    HDC dc = GetDC(tree);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(tree, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const int room = w.view.CellTextWidth(struct_member::col_value);
+    std::vector<std::string> cut;
+    std::vector<HTREEITEM> pending = {w.view.root_item()};
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        for (HTREEITEM c = TreeView_GetChild(tree, item); c; c = TreeView_GetNextSibling(tree, c))
+            pending.push_back(c);
+        const std::vector<std::string> row = w.row(item);
+        if (row.size() <= struct_member::col_value)
+            continue;
+        const std::string& value = row[struct_member::col_value];
+        SIZE extent = {};
+        GetTextExtentPoint32A(dc, value.c_str(), static_cast<int>(value.size()), &extent);
+        if (extent.cx > room)
+            cut.push_back(value + " (" + std::to_string(extent.cx) + " > " + std::to_string(room) + ")");
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tree, dc);
+    return cut;
+}
+
+int header_width(view_window& w, int column)
+{
+    HDITEMA item = {};
+    item.mask = HDI_WIDTH;
+    SendMessageA(w.view.GetHeaderCtrl().GetSafeHwnd(), HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item));
+    return item.cxy;
+}
+
+} // namespace
+
+// The value column is as wide as the values it shows: the flags of a header in
+// binary ("00000000-00000001") no longer end in "...".
+TEST(StructView, ValuesShowWholeInTheValueColumn)
+{
+    view_window w;
+    std::vector<struct_definition> known;
+    struct_definition d;
+    ASSERT_EQ(0, d.build_from_rows({{"DWORD", "magic"},
+                                    {"WORD", "flags", "bin"},
+                                    {"DWORD", "length", "dec"},
+                                    {"char", "name[8]", "char"}},
+                                   known));
+    d.name = "fw_header";
+    const unsigned char bytes[] = {'D', 'V', 'R', 'A', 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,
+                                   'B', 'O', 'O', 'T', 0, 0, 0, 0};
+    w.view.SetStructs(d);
+    ASSERT_TRUE(w.view.SetData(bytes, sizeof bytes));
+    HTREEITEM root = w.view.root_item();
+    HTREEITEM magic = w.child(root, 0);
+    EXPECT_EQ("00000000-00000001", w.value(w.child(root, 1)));
+    EXPECT_EQ("4294967295", w.value(w.child(root, 2)));
+    EXPECT_EQ(std::vector<std::string>(), cut_values(w));
+    EXPECT_EQ(header_width(w, 1), w.view.column_widths().at(1));
+
+    // A wider form chosen from the menu widens the column again.
+    open_context_menu(w, magic);
+    w.view.SendMessage(WM_COMMAND, ID_DISP_BIN_BIG);
+    EXPECT_EQ("01000100-01010110-01010010-01000001", w.value(magic));
+    EXPECT_EQ(std::vector<std::string>(), cut_values(w));
+
+    // A column the user made wider stays so, also for narrower values.
+    const int wide = header_width(w, 1) + 40;
+    HDITEMA item = {};
+    item.mask = HDI_WIDTH;
+    item.cxy = wide;
+    SendMessageA(w.view.GetHeaderCtrl().GetSafeHwnd(), HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&item));
+    w.view.SetStructs(sample_definition());
+    ASSERT_TRUE(w.view.SetData(sample_bytes, sizeof sample_bytes));
+    EXPECT_EQ(wide, header_width(w, 1));
+    EXPECT_EQ(wide, w.view.column_widths().at(1));
+}
+
 TEST(StructView, TakesThePlaceOfADialogItem)
 {
     view_window w;
