@@ -1,11 +1,12 @@
 // A real dovra2 left alone: the processor time it takes over 20 s while nobody
-// uses it (an idle program should wake for its caret and little else), how long
-// it takes to show its window, and how long it takes to end after a close.
-// Figures for its first window (a fresh ini) and with the Command pane shown.
+// uses it (an idle program should wake for its caret and little else), in its
+// first window (a fresh ini) and with the Command pane shown; and how long it
+// takes to show its window and to end after a close.
 #include "bench.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -106,52 +107,97 @@ HWND frame_of(DWORD process)
 
 const WPARAM show_command_pane = 32774;
 
-// what: the figures' words; command: a frame command sent first (0: none).
+// A dovra2 started on a fresh ini of its own (found by its name among the host's
+// processes), with the time until its window showed.
+struct started_program {
+    PROCESS_INFORMATION p = {};
+    HWND frame = nullptr;
+    std::string ini;
+    double shown_ms = -1;
+
+    bool start()
+    {
+        const std::string program = program_folder() + "\\dovra2.exe";
+        if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return false;
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        ini = std::string(temp) + "dovra_bench_idle_" + std::to_string(GetCurrentProcessId()) + ".ini";
+        DeleteFileA(ini.c_str());
+        std::string command_line = "\"" + program + "\" -ini \"" + ini + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        LARGE_INTEGER t0;
+        QueryPerformanceCounter(&t0);
+        if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &p))
+            return false;
+        for (int i = 0; i < 6000 && !(frame = frame_of(p.dwProcessId)); ++i)
+            Sleep(1);
+        shown_ms = seconds_since(t0) * 1000;
+        return frame != nullptr;
+    }
+    // Closes it; the time until the process ended (below 0: it did not end).
+    double close()
+    {
+        double ms = -1;
+        if (frame) {
+            LARGE_INTEGER t0;
+            QueryPerformanceCounter(&t0);
+            PostMessageA(frame, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(p.hProcess, 30000) == WAIT_OBJECT_0)
+                ms = seconds_since(t0) * 1000;
+        }
+        return ms;
+    }
+    ~started_program()
+    {
+        if (p.hProcess) {
+            if (WaitForSingleObject(p.hProcess, 0) != WAIT_OBJECT_0)
+                TerminateProcess(p.hProcess, 0);
+            CloseHandle(p.hProcess);
+            CloseHandle(p.hThread);
+        }
+        if (!ini.empty())
+            DeleteFileA(ini.c_str());
+    }
+};
+
+// what: the figure's words; command: a frame command sent first (0: none).
 void idle_program(const char* what, WPARAM command)
 {
-    const std::string program = program_folder() + "\\dovra2.exe";
-    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("idle program: dovra2.exe not beside the benchmark, skipped\n");
+    started_program program;
+    if (!program.start()) {
+        std::printf("idle program: dovra2.exe did not start beside the benchmark, skipped\n");
         return;
     }
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    // A name of its own: the program is found by it among the host's processes.
-    const std::string ini = std::string(temp) + "dovra_bench_idle_" + std::to_string(GetCurrentProcessId()) + ".ini";
-    DeleteFileA(ini.c_str());
-    std::string command_line = "\"" + program + "\" -ini \"" + ini + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION p = {};
-    LARGE_INTEGER t0;
-    QueryPerformanceCounter(&t0);
-    if (!CreateProcessA(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &p))
-        return;
-    HWND frame = nullptr;
-    for (int i = 0; i < 6000 && !(frame = frame_of(p.dwProcessId)); ++i)
-        Sleep(5);
-    const double shown = seconds_since(t0);
-    if (frame) {
-        if (command)
-            PostMessageA(frame, WM_COMMAND, command, 0);
-        WaitForInputIdle(p.hProcess, 10000);
-        Sleep(2000);
-        const double before = process_ms(p.hProcess, ini);
-        Sleep(20000);
-        const double idle = process_ms(p.hProcess, ini) - before;
-        bench::report(std::string("idle dovra2, processor time in 20 s, ") + what + " (at most 50)", idle, "ms");
-        bench::report(std::string("  its window shown after start, ") + what, shown * 1000, "ms");
-        LARGE_INTEGER t1;
-        QueryPerformanceCounter(&t1);
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(p.hProcess, 30000) == WAIT_OBJECT_0)
-            bench::report(std::string("  its end after a close, ") + what, seconds_since(t1) * 1000, "ms");
+    if (command)
+        PostMessageA(program.frame, WM_COMMAND, command, 0);
+    WaitForInputIdle(program.p.hProcess, 10000);
+    Sleep(2000);
+    const double before = process_ms(program.p.hProcess, program.ini);
+    Sleep(20000);
+    const double idle = process_ms(program.p.hProcess, program.ini) - before;
+    bench::report(std::string("idle dovra2, processor time in 20 s, ") + what + " (at most 50)", idle, "ms");
+    program.close();
+}
+
+// Best of five: from the start to the window shown, and from a close to the end.
+void start_and_end()
+{
+    double shown = 1e30, ended = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        started_program program;
+        if (!program.start())
+            return;
+        WaitForInputIdle(program.p.hProcess, 10000);
+        Sleep(500);
+        const double ms = program.close();
+        shown = std::min(shown, program.shown_ms);
+        if (ms >= 0)
+            ended = std::min(ended, ms);
     }
-    if (WaitForSingleObject(p.hProcess, 0) != WAIT_OBJECT_0)
-        TerminateProcess(p.hProcess, 0);
-    CloseHandle(p.hProcess);
-    CloseHandle(p.hThread);
-    DeleteFileA(ini.c_str());
+    bench::report("dovra2 started, until its window shows (best of 5)", shown, "ms");
+    bench::report("dovra2 closed, until its process ended (best of 5)", ended, "ms");
 }
 
 } // namespace
@@ -160,4 +206,9 @@ BENCHMARK("idle program")
 {
     idle_program("first window", 0);
     idle_program("Command pane shown", show_command_pane);
+}
+
+BENCHMARK("program start and end")
+{
+    start_and_end();
 }

@@ -168,34 +168,46 @@ TEST(RunScript, AProgramWhoseRunWasGivenUpEndsCleanly)
         "pcall(tcp.start, '127.0.0.1', 9, 0, 0)",
         "io.read()",
     };
-    const int rounds = 3;
-    std::vector<started_run> runs;
-    for (int round = 0; round < rounds; ++round) {
-        for (size_t k = 0; k < sizeof loops / sizeof loops[0]; ++k) {
-            const std::string n = std::to_string(round) + "_" + std::to_string(k);
-            testing_support::write_file(dir.file("loop" + n + ".lua"),
-                                        "print('looping') setmetatable({}, {__gc=function() while true do " +
-                                            std::string(loops[k]) + " end end}) collectgarbage()\n");
-            started_run run;
-            ASSERT_TRUE(run.start("-ini \"" + dir.file("s" + n + ".ini") + "\" -noauto -stop 300 \"" +
-                                      dir.file("d.bin") + "\" \"" + dir.file("loop" + n + ".lua") + "\"",
-                                  dir.file("out" + n + ".txt")));
-            runs.push_back(run);
+    const size_t kinds = sizeof loops / sizeof loops[0];
+    for (int round = 0; round < 3; ++round) {
+        // Programs of all kinds at once: each ends in about the console's patience.
+        // A stop that came before the script got to its loop (a busy machine starts
+        // the script late) proves nothing: that program runs again, stopped later.
+        std::vector<size_t> pending;
+        for (size_t k = 0; k < kinds; ++k)
+            pending.push_back(k);
+        for (DWORD stop_ms = 1000; !pending.empty(); stop_ms *= 2) {
+            ASSERT_LE(stop_ms, 16000u) << "the scripts never got to their loops before the stop";
+            std::vector<started_run> runs(pending.size());
+            for (size_t i = 0; i < pending.size(); ++i) {
+                const std::string n = std::to_string(round) + "_" + std::to_string(pending[i]);
+                testing_support::write_file(dir.file("loop" + n + ".lua"),
+                                            "print('looping') setmetatable({}, {__gc=function() while true do " +
+                                                std::string(loops[pending[i]]) + " end end}) collectgarbage()\n");
+                ASSERT_TRUE(runs[i].start("-ini \"" + dir.file("s" + n + ".ini") + "\" -noauto -stop " +
+                                              std::to_string(stop_ms) + " \"" + dir.file("d.bin") + "\" \"" +
+                                              dir.file("loop" + n + ".lua") + "\"",
+                                          dir.file("out" + n + ".txt")));
+            }
+            std::vector<size_t> early;
+            for (size_t i = 0; i < pending.size(); ++i) {
+                const size_t k = pending[i];
+                SCOPED_TRACE(std::string(loops[k]) + ", round " + std::to_string(round));
+                EXPECT_EQ(runs[i].finish(), 0);
+                std::string out = testing_support::read_file(runs[i].output_path);
+                const std::string detect = "detect BIN format.\n", interrupted = "interrupted!\n";
+                if (out.compare(0, detect.size(), detect) == 0)
+                    out.erase(0, detect.size());
+                if (out.size() >= interrupted.size() &&
+                    out.compare(out.size() - interrupted.size(), interrupted.size(), interrupted) == 0) {
+                    early.push_back(k);
+                    continue;
+                }
+                EXPECT_EQ("looping\nthe script did not end after the stop: abandoned.\n", out);
+                const std::string n = std::to_string(round) + "_" + std::to_string(k);
+                EXPECT_NE(testing_support::read_file(dir.file("s" + n + ".ini")).find("WinWidth="), std::string::npos);
+            }
+            pending = early;
         }
-        // A few programs at a time: each ends in about the console's patience.
-        for (size_t k = 0; k < runs.size(); ++k) {
-            started_run& run = runs[k];
-            const char* loop = loops[k];
-            SCOPED_TRACE(std::string(loop) + ", round " + std::to_string(round));
-            EXPECT_EQ(run.finish(), 0);
-            std::string out = testing_support::read_file(run.output_path);
-            const std::string detect = "detect BIN format.\n";
-            if (out.compare(0, detect.size(), detect) == 0)
-                out.erase(0, detect.size());
-            EXPECT_EQ("looping\nthe script did not end after the stop: abandoned.\n", out);
-            const std::string n = std::to_string(round) + "_" + std::to_string(k);
-            EXPECT_NE(testing_support::read_file(dir.file("s" + n + ".ini")).find("WinWidth="), std::string::npos);
-        }
-        runs.clear();
     }
 }
