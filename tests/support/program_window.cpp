@@ -298,6 +298,28 @@ std::string ten_slots(const std::string& script)
     return slots;
 }
 
+namespace {
+
+// When the file was last written (zero when it is not there), known without opening it.
+ULONGLONG last_written(const std::string& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+} // namespace
+
+std::string saved_through(HWND frame, const std::string& file, unsigned long limit_ms)
+{
+    const ULONGLONG before = last_written(file);
+    PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
+    if (!wait_condition([&] { return last_written(file) != before; }, limit_ms))
+        return "";
+    return read_file(file);
+}
+
 void close_program(HWND frame, PROCESS_INFORMATION& process)
 {
     PostMessageA(frame, WM_CLOSE, 0, 0);
