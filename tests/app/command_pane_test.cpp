@@ -196,8 +196,14 @@ TEST_F(CommandPaneTest, ClipboardAndEditKeysInTheConsoleLeaveTheViewsDataAlone)
     open_data();
     view().SetCursorPos(0x10, false);
     frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
-    ASSERT_TRUE(wait_for([&] { return !console().Emulator().row_text(0).empty(); })); // the prompt
-    console().SendMessage(WM_COMMAND, ID_TERM_SELECT_ALL);
+    // The console's text: its prompt and the loader's detect line, in whichever
+    // order their threads wrote them; the prompt is there once the selection holds it.
+    std::string selected;
+    ASSERT_TRUE(wait_for([&] {
+        console().SendMessage(WM_COMMAND, ID_TERM_SELECT_ALL);
+        selected = console().Emulator().selected_text();
+        return selected.find("> ") != std::string::npos;
+    })) << selected;
     ASSERT_TRUE(OpenClipboard(frame->m_hWnd));
     EmptyClipboard();
     CloseClipboard();
@@ -229,7 +235,7 @@ TEST_F(CommandPaneTest, ClipboardAndEditKeysInTheConsoleLeaveTheViewsDataAlone)
     ASSERT_TRUE(OpenClipboard(frame->m_hWnd));
     std::string clip;
     ASSERT_TRUE(tarno::misc::clipboard_get_text(clip));
-    EXPECT_EQ(clip.rfind("> ", 0), 0u) << clip; // the console's text, from its prompt
+    EXPECT_EQ(clip, selected);
 }
 
 TEST_F(CommandPaneTest, ToolbarFollowsTheConsoleAtIdleAndPutsPromptsInTheStatusBar)

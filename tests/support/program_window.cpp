@@ -162,6 +162,37 @@ std::string difference(HWND window, const std::vector<DWORD>& a, const std::vect
            ", y " + std::to_string(top) + ".." + std::to_string(bottom);
 }
 
+// What the screen capture of a view depends on, for a failed check: whether its
+// program has painted all of the view yet, whether the view has the focus (its
+// caret and cursor colours), and which windows lie over it on the screen.
+std::string view_state(HWND view)
+{
+    RECT update = {};
+    std::string state = GetUpdateRect(view, &update, FALSE)
+                            ? "the program has yet to paint x " + std::to_string(update.left) + ".." +
+                                  std::to_string(update.right - 1) + ", y " + std::to_string(update.top) + ".." +
+                                  std::to_string(update.bottom - 1) + " of the view"
+                            : "the program has painted all of the view";
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &thread) && thread.hwndFocus == view)
+        state += "; the view has the focus";
+    RECT on_screen = {};
+    GetWindowRect(view, &on_screen);
+    const HWND top = GetAncestor(view, GA_ROOT);
+    for (HWND w = GetTopWindow(nullptr); w && w != top; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT r = {}, common = {};
+        if (!IsWindowVisible(w) || !GetWindowRect(w, &r) || !IntersectRect(&common, &r, &on_screen))
+            continue;
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        state += "; above it: a window of class " + std::string(name) + " of process " + std::to_string(process);
+    }
+    return state;
+}
+
 } // namespace
 
 void hold_still_for_capture(HWND frame, HWND focus)
@@ -176,11 +207,12 @@ void expect_view_follows(HWND view, const std::function<void()>& act, const std:
     const std::vector<DWORD> before = settled_pixels(view);
     ASSERT_FALSE(before.empty()) << what;
     act();
-    EXPECT_TRUE(wait_screen_change(view, before)) << what << ": the view still shows the old bytes";
+    EXPECT_TRUE(wait_screen_change(view, before))
+        << what << ": the view still shows the old bytes (" << view_state(view) << ")";
     const std::vector<DWORD> shown = settled_pixels(view);
     const std::vector<DWORD> repainted = repainted_pixels(view);
     EXPECT_TRUE(shown == repainted) << what << ": the view shows something else than a repaint: "
-                                    << difference(view, shown, repainted);
+                                    << difference(view, shown, repainted) << " (" << view_state(view) << ")";
 }
 
 void type_into(HWND window, const std::string& text)
@@ -264,6 +296,28 @@ std::string ten_slots(const std::string& script)
     for (int n = 0; n < 10; ++n)
         slots += (n ? "," : "") + script + ";;No";
     return slots;
+}
+
+namespace {
+
+// When the file was last written (zero when it is not there), known without opening it.
+ULONGLONG last_written(const std::string& file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+} // namespace
+
+std::string saved_through(HWND frame, const std::string& file, unsigned long limit_ms)
+{
+    const ULONGLONG before = last_written(file);
+    PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
+    if (!wait_condition([&] { return last_written(file) != before; }, limit_ms))
+        return "";
+    return read_file(file);
 }
 
 void close_program(HWND frame, PROCESS_INFORMATION& process)

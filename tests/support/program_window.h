@@ -34,6 +34,13 @@ HWND start_program_on_letters(const char* program, const std::string& arguments,
 // A LuaScripts setting of ten script slots that all run the script.
 std::string ten_slots(const std::string& script);
 
+// Posts Save to the program's frame (after whatever was posted to it before) and
+// answers what the file holds once the save has replaced it, or "" when it was
+// not replaced within `limit_ms` (by default the tests' wait limit, 30 s). The
+// file is not opened before that: a save replaces the file, which Wine, like
+// Windows, refuses while anyone has it open (the save then fails).
+std::string saved_through(HWND frame, const std::string& file, unsigned long limit_ms = 30000);
+
 // Closes the program through its frame and waits for the process to end.
 void close_program(HWND frame, PROCESS_INFORMATION& process);
 // The same for a program whose data was changed: its question whether to save

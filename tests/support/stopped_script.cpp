@@ -98,12 +98,13 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
     wait_until([&] { return (console = child_of_class(frame, "term#Control")) != nullptr; });
     ASSERT_NE(console, nullptr);
 
-    // The byte of the data file at offset i as a string (empty while a save
-    // replaces the file).
-    auto saved_byte = [&](size_t i) {
-        const std::string bytes = read_file(data);
+    // The byte at offset i of the data as a string (empty when the data is shorter);
+    // of the data file as it is, or as a Save through the program left it.
+    auto byte_at = [](const std::string& bytes, size_t i) {
         return i < bytes.size() ? bytes.substr(i, 1) : std::string();
     };
+    auto saved_byte = [&](size_t i) { return byte_at(read_file(data), i); };
+    auto saving_byte = [&](size_t i, DWORD ms) { return byte_at(saved_through(frame, data, ms), i); };
     auto beats = [&] { return std::atoi(read_file(beat).c_str()); };
     auto lines = [&] { return count_of(read_file(count), "\n"); };
     auto box_shown = [&] { return find_window(process.dwProcessId, "#32770", true) != nullptr; };
@@ -170,15 +171,7 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         // go astray: the user then types again.)
         const char digit = static_cast<char>('1' + (&c - cases));
         const std::string typed(1, static_cast<char>((digit - '0') * 0x11));
-        auto saved_typed = [&](DWORD ms) {
-            PostMessageA(frame, WM_COMMAND, file_save, 0);
-            for (DWORD waited = 0; waited < ms; waited += 50) {
-                if (saved_byte(1) == typed)
-                    return true;
-                Sleep(50);
-            }
-            return false;
-        };
+        auto saved_typed = [&](DWORD ms) { return saving_byte(1, ms) == typed; };
         bool landed = false;
         for (int attempt = 0; attempt < 3 && !landed; ++attempt) {
             EXPECT_TRUE(wait_until(idle)) << terminal_text(console);
@@ -199,15 +192,16 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         EXPECT_EQ(lines(), lines_after);
         EXPECT_FALSE(box_shown());
         EXPECT_EQ(listener.take_all(), 0);
-        EXPECT_TRUE(saved_typed(15000)) << "offset 1 holds \"" << saved_byte(1) << "\"";
+        // The loop changed nothing since: a Save writes the file again with the
+        // typed byte.
+        EXPECT_EQ(saving_byte(1, wait_limit_ms), typed);
         write_file(halt, "");
     }
 
     // A new run starts, writes, and ends at its stop, as before.
     run("endless.lua", "dovra.set(3, 'Z') print('running') while true do end\n");
     EXPECT_TRUE(wait_until([&] { return console_text(console).find("running") != std::string::npos; }));
-    PostMessageA(frame, WM_COMMAND, file_save, 0);
-    EXPECT_TRUE(wait_until([&] { return saved_byte(3) == "Z"; }));
+    EXPECT_EQ(saving_byte(3, wait_limit_ms), "Z");
     PostMessageA(console, WM_COMMAND, lua_stop, 0);
     EXPECT_TRUE(wait_until([&] { return console_text(console).find("endless.lua:1: interrupted!") != std::string::npos; }))
         << terminal_text(console);
