@@ -163,7 +163,7 @@ void CChildView::ApplySettings()
     m_insert_mode = setting_int("InsertMode") != 0;
     m_left_margin = setting_int("OffsetX");
     m_top_margin = setting_int("OffsetY");
-    m_address_offset = static_cast<unsigned>(setting_int("VisualOffset"));
+    SetAddressOffset(static_cast<unsigned>(setting_int("VisualOffset")));
     m_edge_3d = setting_int("3DEdge") != 0;
     m_columns = static_cast<unsigned>(dovra::column_setting(setting_int("Column")));
     int mode = setting_int("Mbcode");
