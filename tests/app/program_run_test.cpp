@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 
 #include "console_program.h"
+#include "image_loads.h"
 #include "program_window.h"
 #include "stopped_script.h"
 #include "test_support.h"
@@ -373,3 +374,11 @@ TEST(ProgramRun, AStoppedScriptReachesNothing)
 {
     testing_support::expect_stopped_scripts_reach_nothing("dovra2.exe", "", 32774 /* the Command pane */);
 }
+
+// An image given on the command line larger than the 1 MiB buffer loads whole; one
+// with a record beyond the buffer says so.
+TEST(ProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)
+{
+    testing_support::expect_guessed_images_load_whole({"dovra2.exe", "", 32807 /* Ctrl+1 */});
+}
+
