@@ -382,3 +382,8 @@ TEST(ProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)
     testing_support::expect_guessed_images_load_whole({"dovra2.exe", "", 32807 /* Ctrl+1 */});
 }
 
+// An image that starts at 0 leaves the cursor there, on the first range.
+TEST(ProgramRun, AnImageFromZeroKeepsTheCursorThere)
+{
+    testing_support::expect_an_image_from_zero_keeps_the_cursor_there({"dovra2.exe", "", 32807 /* Ctrl+1 */});
+}

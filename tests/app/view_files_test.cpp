@@ -169,11 +169,13 @@ TEST_F(ViewFilesTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
 
 // After an image load has marked or highlighted what the file filled, the cursor
 // (and the view) stand on the first range beyond the start, on every road a file
-// comes in by; an image that starts at 0 leaves the cursor there without a word.
+// comes in by; an image that starts at 0 leaves the cursor there without a word,
+// also when more ranges follow (typing then patches the first range).
 TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
 {
     using namespace tarno::mfc::dovra_wnd;
     const std::string two_ranges = "S107010041424344ED\r\nS107020045464748DC\r\nS9030000FC\r\n";
+    const std::string from_zero = "S107000041424344EE\r\nS107200045464748BE\r\nS9030000FC\r\n";
     enum road { command_line, file_open, drop, reload };
     struct {
         const char* name;
@@ -191,6 +193,11 @@ TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
         {"reload, marked", reload, two_ranges.c_str(), dovra::answer_yes, 0x100},
         {"reload, highlighted", reload, two_ranges.c_str(), dovra::answer_no, 0x100},
         {"one range from 0", command_line, srecord_text, dovra::answer_yes, 0},
+        {"from 0 and 0x2000, command line, marked", command_line, from_zero.c_str(), dovra::answer_yes, 0},
+        {"from 0 and 0x2000, command line, highlighted", command_line, from_zero.c_str(), dovra::answer_no, 0},
+        {"from 0 and 0x2000, File > Open", file_open, from_zero.c_str(), dovra::answer_yes, 0},
+        {"from 0 and 0x2000, drop", drop, from_zero.c_str(), dovra::answer_no, 0},
+        {"from 0 and 0x2000, reload", reload, from_zero.c_str(), dovra::answer_yes, 0},
     };
     int serial = 0;
     for (const auto& c : cases) {

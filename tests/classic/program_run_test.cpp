@@ -358,3 +358,8 @@ TEST(DovraProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)
     testing_support::expect_guessed_images_load_whole({"dovra.exe", "ShowStruct=2\r\n", 32828 + 1});
 }
 
+// An image that starts at 0 leaves the cursor there, on the first range.
+TEST(DovraProgramRun, AnImageFromZeroKeepsTheCursorThere)
+{
+    testing_support::expect_an_image_from_zero_keeps_the_cursor_there({"dovra.exe", "ShowStruct=2\r\n", 32828 + 1});
+}

@@ -193,4 +193,35 @@ void expect_guessed_images_load_whole(const slot_program& p)
     }
 }
 
+void expect_an_image_from_zero_keeps_the_cursor_there(const slot_program& p)
+{
+    temp_dir dir;
+    const reporting_program program(p, dir);
+    const std::string file = dir.file("vectors.mot");
+    write_file(file, srecord_image({{0, std::string(0x100, '\x11')}, {0x2000, std::string(0x100, '\x22')}}));
+    for (int mark : {IDYES, IDNO}) {
+        SCOPED_TRACE(std::string(p.program) + (mark == IDYES ? ", marked" : ", highlighted"));
+        PROCESS_INFORMATION process = {};
+        ended_at_exit guard{process};
+        HWND frame = program.start(file, process);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(answer(process, ask_read_only, IDNO));
+        ASSERT_TRUE(answer(process, ask_mark, mark));
+        ASSERT_TRUE(wait_title_names(frame, file));
+        EXPECT_EQ(program.state(frame).cursor, 0u);
+        // Typed right after the load: over the first byte of the first range.
+        type_into(view_in(frame), "77");
+        const view_state s = program.state(frame);
+        EXPECT_EQ(s.cursor, 1u);
+        EXPECT_EQ(s.at_0, 0x77u);
+        EXPECT_EQ(s.at_2000, 0x22u);
+        EXPECT_EQ(s.size, 0x2100u);
+        // The view shows the start (read last: reading selects the rows shown).
+        EXPECT_EQ(top_row_address(frame), 0u);
+        EXPECT_EQ(find_window(process.dwProcessId, "#32770", true), nullptr) << "a box is open";
+        close_program_discarding(frame, process);
+        process = PROCESS_INFORMATION{};
+    }
+}
+
 } // namespace testing_support

@@ -20,4 +20,9 @@ struct slot_program {
 // "アドレスオーバーを検出しました" before the question to mark, and holds the rest.
 void expect_guessed_images_load_whole(const slot_program& p);
 
+// An image of 0x100 bytes at 0 and 0x100 at 0x2000, marked or highlighted: after
+// the load the cursor stays at 0, so what the user types first patches the first
+// range, not the second.
+void expect_an_image_from_zero_keeps_the_cursor_there(const slot_program& p);
+
 } // namespace testing_support
