@@ -13,6 +13,7 @@
 #include "app/start_new_instance.h"
 #include "app/status_template.h"
 #include "app/status_text_request.h"
+#include "app/tools/jump_marks.h"
 #include "classlib/cmd_ui.h"
 #include "classlib/file_dialog.h"
 #include "classlib/frame_ids.h"
@@ -163,7 +164,7 @@ void CChildView::ApplySettings()
     m_insert_mode = setting_int("InsertMode") != 0;
     m_left_margin = setting_int("OffsetX");
     m_top_margin = setting_int("OffsetY");
-    m_address_offset = static_cast<unsigned>(setting_int("VisualOffset"));
+    SetAddressOffset(static_cast<unsigned>(setting_int("VisualOffset")));
     m_edge_3d = setting_int("3DEdge") != 0;
     m_columns = static_cast<unsigned>(dovra::column_setting(setting_int("Column")));
     int mode = setting_int("Mbcode");
@@ -599,10 +600,11 @@ void CChildView::ShowLoadedRanges(const dovra::loaded_data& loaded)
             m_highlights.push_back(h);
         }
     }
-    // The user lands on the data rather than on the fill before it. With nothing
-    // beyond the cursor (one range from 0) the cursor stays, and nothing is said:
-    // the load did not fail.
-    StepToMark(true);
+    // The user lands on the data rather than on the fill before it. A range that
+    // holds the cursor (an image from 0) is reached already: the cursor stays, as it
+    // does with nothing beyond it, and nothing is said: the load did not fail.
+    if (!dovra::range_at(m_highlights, GetCursorPos()))
+        StepToMark(true);
 }
 
 void CChildView::WatchFolder(const char* path)

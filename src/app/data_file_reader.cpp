@@ -78,6 +78,9 @@ bool data_file_reader::Read(const char* path, bool detect, int kind, bool read_o
 bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool read_only, loaded_data& out)
 {
     if (detect) {
+        // Room for the file before any reader runs, as File > Open makes it: an
+        // image's text is larger than its data, so a guessed image fits whole.
+        GrowFor(tarno::misc::file_size(path));
         const char* name = "BIN";
         bool ok;
         if (ReadSRecordFile(path, true, out)) {
@@ -173,6 +176,10 @@ bool data_file_reader::ReadRomFile(tarno::misc::CRomData& reader, const char* pa
     }
     if (memory_.GetSize() == 0)
         return false;
+    // A guess says nothing of what it tries, but an image it takes without some of
+    // its records must say so: the user would otherwise edit and save a cut image.
+    if (!interactive && result == tarno::misc::rom_load_beyond_capacity && !rom.address_mask)
+        prompt_.show_message(IDS_ROM_ADDRESS_OVER);
     memory_.GetUndoHistory().clear();
     out.data = &memory_;
     out.ranges = reader.GetRanges();

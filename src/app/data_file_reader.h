@@ -54,14 +54,18 @@ public:
     std::FILE* detect_output = stdout; // where the guessed format is reported
 
     // --- the one loading road
-    // With detection: S-record, then Intel HEX, then raw bytes, each tried quietly,
-    // and "detect %s format." printed. Without: the reader of `kind`. On failure the
-    // memory buffer is left empty at its capacity with an empty journal. No exception
-    // leaves it: running out of memory is a failed load.
+    // With detection: the buffer grown for the file's size, then S-record, Intel HEX
+    // and raw bytes, each tried quietly (an image taken with records left out beyond
+    // the buffer still shows 29), and "detect %s format." printed. Without: the
+    // reader of `kind`. On failure the memory buffer is left empty at its capacity
+    // with an empty journal. No exception leaves it: running out of memory is a
+    // failed load.
     bool Read(const char* path, bool detect, int kind, bool read_only, loaded_data& out);
 
     // --- single readers
     bool ReadRawFile(const char* path, bool read_only, loaded_data& out);
+    // Quiet (not interactive): a guess. It shows no message, except 29 when it takes
+    // an image whose records beyond the buffer were left out (not masked into it).
     bool ReadSRecordFile(const char* path, bool quiet, loaded_data& out);
     bool ReadIntelHexFile(const char* path, bool quiet, loaded_data& out);
     bool ReadRomFile(tarno::misc::CRomData& reader, const char* path, bool interactive, loaded_data& out);

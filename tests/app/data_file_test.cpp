@@ -177,6 +177,73 @@ TEST_F(DataFileTest, DetectsEachFormatAndReportsIt)
     EXPECT_EQ(memory.GetCapacity(), capacity_1m);
 }
 
+// A guess grows the buffer for the file's size before any reader runs, as File >
+// Open does, so an image larger than the buffer loads whole. An image it takes
+// without its records beyond the buffer says so (29); records masked into the buffer
+// are not left out. An image that is not taken (none of its records fit, or
+// RomForceRead=0) is no image for the guess: raw bytes, without a word.
+TEST_F(DataFileTest, AGuessGrowsTheBufferAndSaysWhatItLeftOut)
+{
+    auto copy = [&](const std::string& from, const char* name) {
+        write_file(dir.file(name), read_file(from));
+        return dir.file(name);
+    };
+    const unsigned big_size = 0x180000; // 1.5 MiB of data, some 4 MiB of text
+    const std::string big_mot = copy(image(file_kind_srecord, counting(big_size), 0), "big.mot");
+    const std::string big_hex = copy(image(file_kind_intel_hex, counting(big_size), 0), "big.hex");
+    // 16 bytes at 0x10 and 16 just beyond the 1 MiB buffer, in a small file.
+    const unsigned spread = capacity_1m + 0x20;
+    tarno::xdata::XDtMem both(spread);
+    const bytes_t spread_bytes = counting(spread);
+    both.Assign(spread_bytes.data(), spread);
+    const std::vector<rom_range> ranges = {{0x10, 0x1F}, {capacity_1m + 0x10, capacity_1m + 0x1F}};
+    const std::string spread_mot = dir.file("spread.mot"), spread_hex = dir.file("spread.hex");
+    ASSERT_TRUE(tarno::misc::CMotHex().Write(spread_mot.c_str(), "T", &ranges, both, 0, false, 0));
+    ASSERT_TRUE(tarno::misc::CIntelHex().Write(spread_hex.c_str(), "", &ranges, both, 0, false, 0));
+    const std::string far_mot = copy(image(file_kind_srecord, counting(64), 0x08000000), "far.mot");
+
+    struct {
+        const char* name;
+        const std::string& path;
+        bool force, mask;
+        int kind;
+        unsigned capacity, size;
+        std::vector<unsigned> shown;
+        bool partial;
+    } cases[] = {
+        {"S-record larger than the buffer", big_mot, true, false, file_kind_srecord, capacity_16m, big_size, {}, false},
+        {"Intel HEX larger than the buffer", big_hex, true, false, file_kind_intel_hex, capacity_16m, big_size, {}, false},
+        {"S-record, a record beyond", spread_mot, true, false, file_kind_srecord, capacity_1m, 0x20,
+         {IDS_ROM_ADDRESS_OVER}, true},
+        {"Intel HEX, a record beyond", spread_hex, true, false, file_kind_intel_hex, capacity_1m, 0x20,
+         {IDS_ROM_ADDRESS_OVER}, true},
+        {"a record masked into the buffer", spread_mot, true, true, file_kind_srecord, capacity_1m, 0x20, {}, true},
+        {"a record beyond, RomForceRead=0", spread_mot, false, false, file_kind_raw, capacity_1m,
+         unsigned(read_file(spread_mot).size()), {}, false},
+        {"no record fits", far_mot, true, false, file_kind_raw, capacity_1m, unsigned(read_file(far_mot).size()), {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory.Reallocate(capacity_1m, nullptr, 0);
+        prompt.shown.clear();
+        reader.rom.force_read = c.force;
+        reader.rom.address_mask = c.mask;
+        ASSERT_TRUE(reader.Read(c.path.c_str(), true, file_kind_raw, false, out));
+        EXPECT_EQ(out.kind, c.kind);
+        EXPECT_EQ(report(), c.kind == file_kind_srecord ? "detect S format.\n"
+                            : c.kind == file_kind_intel_hex ? "detect HEX format.\n"
+                                                            : "detect BIN format.\n");
+        EXPECT_EQ(memory.GetCapacity(), c.capacity);
+        EXPECT_EQ(memory.GetSize(), c.size);
+        EXPECT_EQ(prompt.shown, c.shown);
+        EXPECT_EQ(out.partial, c.partial);
+        if (c.size == big_size && memory.GetSize() == big_size) {
+            EXPECT_EQ(contents(memory), counting(big_size));
+        }
+    }
+}
+
 TEST_F(DataFileTest, WithoutDetectionTheKindChoosesTheReader)
 {
     bytes_t bytes = counting(20);

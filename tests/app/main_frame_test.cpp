@@ -42,12 +42,12 @@ TEST_F(MainFrameTest, CommandLineSRecordLoadsWithDetectionAndMarksItsRanges)
     EXPECT_EQ(view().CountHighlights(tarno::mfc::dovra_wnd::HIGHLIGHT_USER_MARK), 2u);
     EXPECT_EQ(title(), path + " - dovra");
 
-    // The load put the cursor on the second range. The status bar's two panes,
-    // filled at the idle pass.
-    EXPECT_EQ(view().GetCursorPos(), 0x20u);
+    // The load left the cursor on the first range, which starts at 0. The status
+    // bar's two panes, filled at the idle pass.
+    EXPECT_EQ(view().GetCursorPos(), 0u);
     app.OnIdle(0);
     EXPECT_EQ(frame->m_wndStatusBar.GetCount(), 2);
-    EXPECT_EQ(pane(0), "0:00020 : 11(H) 17(D) 21(O) 00010001(B)");
+    EXPECT_EQ(pane(0), "0:00000 : 00(H) 0(D) 0(O) 00000000(B)");
     EXPECT_EQ(pane(1), sjis(u8"サイズ : 00024"));
 
     // Typing marks the title; saving as the loaded kind writes an S-record file
@@ -62,8 +62,8 @@ TEST_F(MainFrameTest, CommandLineSRecordLoadsWithDetectionAndMarksItsRanges)
     app.OnIdle(0);
     EXPECT_EQ(title(), path + " - dovra *");
     std::string saved = read_file(path);
-    EXPECT_NE(saved.find("0000000102030405060708090A0B0C0D0E0F"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("000020AB223344"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("000000AB0102030405060708090A0B0C0D0E0F"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("00002011223344"), std::string::npos) << saved;
     // No record starts in the gap (the address after the type and count).
     for (size_t line = 0; line < saved.size(); line = saved.find('\n', line) + 1) {
         EXPECT_NE(saved.compare(line + 4, 5, "00001"), 0) << "the gap was written: " << saved;

@@ -89,6 +89,31 @@ TEST_F(MainFrameTest, LoadedPagesApplyUnchangedAndHidingCharactersMovesTheCursor
     EXPECT_EQ(settings_lookup("DirLua").GetString(), "C:\\lua");
 }
 
+// The address column holds the highest address shown, display offset included: at
+// start-up from VisualOffset, after the Options sheet changes it, and after a load.
+TEST_F(MainFrameTest, TheAddressColumnFollowsTheDisplayOffset)
+{
+    settings_lookup("VisualOffset").SetUInt(0x08000000);
+    open({});
+    EXPECT_EQ(view().m_address_digits, 7); // 0x080FFFFF
+    const int char_width = view().m_char_width;
+    const int width_at_7 = view().Layout().HexLeft();
+    dovra::option_pages pages;
+    view().LoadOptionPages(pages);
+    EXPECT_EQ(pages.expart.m_address_offset, 0x08000000u);
+    pages.expart.m_address_offset = 0;
+    view().ApplyOptionPages(pages);
+    EXPECT_EQ(view().m_address_digits, 5);
+    EXPECT_EQ(view().Layout().HexLeft(), width_at_7 - 2 * char_width);
+    pages.expart.m_address_offset = 0x10000000;
+    view().ApplyOptionPages(pages);
+    EXPECT_EQ(view().m_address_digits, 8); // 0x100FFFFF
+    const std::string file = dir.file("data.bin");
+    write_file(file, "0123");
+    view().OpenDataFile(file.c_str(), false, false, dovra::file_kind_raw);
+    EXPECT_EQ(view().m_address_digits, 8);
+}
+
 TEST_F(MainFrameTest, TheSheetShowsItsPagesAndAppliesOnOk)
 {
     open({});

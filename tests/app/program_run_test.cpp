@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 
 #include "console_program.h"
+#include "image_loads.h"
 #include "program_window.h"
 #include "stopped_script.h"
 #include "test_support.h"
@@ -372,4 +373,17 @@ TEST(ProgramRun, TheConsoleOutlivesItsScripts)
 TEST(ProgramRun, AStoppedScriptReachesNothing)
 {
     testing_support::expect_stopped_scripts_reach_nothing("dovra2.exe", "", 32774 /* the Command pane */);
+}
+
+// An image given on the command line larger than the 1 MiB buffer loads whole; one
+// with a record beyond the buffer says so.
+TEST(ProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)
+{
+    testing_support::expect_guessed_images_load_whole({"dovra2.exe", "", 32807 /* Ctrl+1 */});
+}
+
+// An image that starts at 0 leaves the cursor there, on the first range.
+TEST(ProgramRun, AnImageFromZeroKeepsTheCursorThere)
+{
+    testing_support::expect_an_image_from_zero_keeps_the_cursor_there({"dovra2.exe", "", 32807 /* Ctrl+1 */});
 }

@@ -47,8 +47,23 @@ void rewrite_later(const std::string& path, const std::string& text, int seconds
     CloseHandle(file);
 }
 
+const unsigned image_size = 0x180000; // 1.5 MiB of data, a 4 MiB text
+
 class ViewFilesTest : public MainFrameTest {
 protected:
+    // image_size bytes at 0 written as an S-record and as an Intel HEX file; the bytes.
+    std::string write_big_images(const std::string& srecord, const std::string& intel_hex)
+    {
+        std::string bytes(image_size, '\0');
+        for (unsigned i = 0; i < image_size; ++i)
+            bytes[i] = static_cast<char>(i % 251 + 1);
+        tarno::xdata::XDtMem image(image_size);
+        image.Assign(reinterpret_cast<const unsigned char*>(bytes.data()), image_size);
+        EXPECT_TRUE(tarno::misc::CMotHex().Write(srecord.c_str(), "big", nullptr, image, 0, false, 0));
+        EXPECT_TRUE(tarno::misc::CIntelHex().Write(intel_hex.c_str(), "", nullptr, image, 0, false, 0));
+        return bytes;
+    }
+
     // The folder notice arrives a little later: offer the focus until the view has
     // asked that many questions (up to 20 s).
     void focus_until_asked(size_t count)
@@ -154,11 +169,13 @@ TEST_F(ViewFilesTest, AFileRewrittenOutsideIsReloadedOnlyWhenTheUserSaysYes)
 
 // After an image load has marked or highlighted what the file filled, the cursor
 // (and the view) stand on the first range beyond the start, on every road a file
-// comes in by; an image that starts at 0 leaves the cursor there without a word.
+// comes in by; an image that starts at 0 leaves the cursor there without a word,
+// also when more ranges follow (typing then patches the first range).
 TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
 {
     using namespace tarno::mfc::dovra_wnd;
     const std::string two_ranges = "S107010041424344ED\r\nS107020045464748DC\r\nS9030000FC\r\n";
+    const std::string from_zero = "S107000041424344EE\r\nS107200045464748BE\r\nS9030000FC\r\n";
     enum road { command_line, file_open, drop, reload };
     struct {
         const char* name;
@@ -176,6 +193,11 @@ TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
         {"reload, marked", reload, two_ranges.c_str(), dovra::answer_yes, 0x100},
         {"reload, highlighted", reload, two_ranges.c_str(), dovra::answer_no, 0x100},
         {"one range from 0", command_line, srecord_text, dovra::answer_yes, 0},
+        {"from 0 and 0x2000, command line, marked", command_line, from_zero.c_str(), dovra::answer_yes, 0},
+        {"from 0 and 0x2000, command line, highlighted", command_line, from_zero.c_str(), dovra::answer_no, 0},
+        {"from 0 and 0x2000, File > Open", file_open, from_zero.c_str(), dovra::answer_yes, 0},
+        {"from 0 and 0x2000, drop", drop, from_zero.c_str(), dovra::answer_no, 0},
+        {"from 0 and 0x2000, reload", reload, from_zero.c_str(), dovra::answer_yes, 0},
     };
     int serial = 0;
     for (const auto& c : cases) {
@@ -224,19 +246,58 @@ TEST_F(ViewFilesTest, AnImageLoadPutsTheCursorOnItsFirstRange)
     }
 }
 
+// The roads that guess the format grow the buffer for the file as File > Open does:
+// an image whose data is larger than the buffer loads whole and says nothing more.
+// One that leaves records beyond the buffer out says so.
+TEST_F(ViewFilesTest, GuessedImagesGrowTheBufferOrSayWhatWasLeftOut)
+{
+    const std::string srecord = dir.file("big.mot"), intel_hex = dir.file("big.hex"), spread = dir.file("spread.mot");
+    const std::string bytes = write_big_images(srecord, intel_hex);
+    // 4 bytes at 0 and 4 at 0x200000, beyond the 1 MiB buffer.
+    write_file(spread, "S107000041424344EE\r\nS20820000045464748BD\r\nS9030000FC\r\n");
+    struct {
+        const char* name;
+        bool dropped;
+        const std::string& path;
+        unsigned capacity, size;
+        std::vector<unsigned> shown;
+    } cases[] = {
+        {"S-record on the command line", false, srecord, dovra::capacity_16m, image_size, {}},
+        {"Intel HEX on the command line", false, intel_hex, dovra::capacity_16m, image_size, {}},
+        {"S-record dropped", true, srecord, dovra::capacity_16m, image_size, {}},
+        {"a record beyond, on the command line", false, spread, dovra::capacity_1m, 4, {IDS_ROM_ADDRESS_OVER}},
+        {"a record beyond, dropped", true, spread, dovra::capacity_1m, 4, {IDS_ROM_ADDRESS_OVER}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dropped) {
+            answers = {};
+            open({"-ini", ini});
+            prompt->answers = {dovra::answer_no /* read-only? */, dovra::answer_no /* mark the ranges? */};
+            view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({c.path})));
+        } else {
+            answers = {dovra::answer_no /* read-only? */, dovra::answer_no /* mark the ranges? */};
+            open({"-ini", ini, c.path});
+        }
+        EXPECT_EQ(prompt->shown, c.shown);
+        EXPECT_EQ(prompt->asked, (std::vector<unsigned>{IDS_ASK_READ_ONLY, IDS_ASK_MARK_LOADED}));
+        EXPECT_EQ(view().File().path, c.path);
+        EXPECT_EQ(view().Capacity(), c.capacity);
+        const tarno::xdata::XDtBase& d = *view().m_data;
+        EXPECT_EQ(d.GetSize(), c.size);
+        if (c.size == image_size && d.GetSize() == c.size) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.GetData()), d.GetSize()), bytes);
+        }
+        close_frame();
+    }
+}
+
 // File > Open grows the buffer for the file before its reader runs, whatever kind
 // the dialog names: an image whose text is larger than the buffer loads whole.
 TEST_F(ViewFilesTest, FileOpenGrowsTheBufferForAFileOfAnyKind)
 {
-    const unsigned image_size = 0x180000; // 1.5 MiB of data, a 4 MiB text
-    std::string bytes(image_size, '\0');
-    for (unsigned i = 0; i < image_size; ++i)
-        bytes[i] = static_cast<char>(i % 251 + 1);
-    tarno::xdata::XDtMem image(image_size);
-    image.Assign(reinterpret_cast<const unsigned char*>(bytes.data()), image_size);
     const std::string srecord = dir.file("big.mot"), intel_hex = dir.file("big.hex"), digits = dir.file("big.txt");
-    ASSERT_TRUE(tarno::misc::CMotHex().Write(srecord.c_str(), "big", nullptr, image, 0, false, 0));
-    ASSERT_TRUE(tarno::misc::CIntelHex().Write(intel_hex.c_str(), "", nullptr, image, 0, false, 0));
+    const std::string bytes = write_big_images(srecord, intel_hex);
     std::string text;
     for (unsigned i = 0; i < 0x80000; ++i)
         text += "A5 ";

@@ -2,6 +2,7 @@
 #include "app/settings_keys.h"
 
 #include "console_program.h"
+#include "image_loads.h"
 #include "program_window.h"
 #include "stopped_script.h"
 #include "test_support.h"
@@ -347,4 +348,18 @@ TEST(DovraProgramRun, AStoppedScriptReachesNothing)
 {
     // Pane mode 2: the Lua console is the second pane.
     testing_support::expect_stopped_scripts_reach_nothing("dovra.exe", "ShowStruct=2\r\n", 0);
+}
+
+// An image given on the command line larger than the 1 MiB buffer loads whole; one
+// with a record beyond the buffer says so.
+TEST(DovraProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)
+{
+    // Pane mode 2: the Lua console, which runs the script slots, is the second pane.
+    testing_support::expect_guessed_images_load_whole({"dovra.exe", "ShowStruct=2\r\n", 32828 + 1});
+}
+
+// An image that starts at 0 leaves the cursor there, on the first range.
+TEST(DovraProgramRun, AnImageFromZeroKeepsTheCursorThere)
+{
+    testing_support::expect_an_image_from_zero_keeps_the_cursor_there({"dovra.exe", "ShowStruct=2\r\n", 32828 + 1});
 }

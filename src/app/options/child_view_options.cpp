@@ -72,7 +72,7 @@ void CChildView::ApplyOptionPages(const dovra::option_pages& p)
     m_line_spacing = p.expart.m_line_spacing;
     m_left_margin = p.expart.m_left_margin;
     m_top_margin = p.expart.m_top_margin;
-    m_address_offset = p.expart.m_address_offset;
+    SetAddressOffset(p.expart.m_address_offset);
     m_columns = static_cast<unsigned>(dovra::column_setting(p.expart.m_columns));
     m_gradation_component = p.color.m_gradation_component;
     for (size_t i = 0; i < p.color.m_colors.size() && i < m_colors.size(); ++i)

@@ -186,11 +186,22 @@ bool CDovraWnd::IsEditable() const
 
 void CDovraWnd::SetAddressDigits(int digits)
 {
+    m_address_digits_auto = digits == 0;
     if (digits == 0)
-        m_address_digits = address_digits_for_capacity(m_data->GetCapacity());
+        m_address_digits = address_digits_for_capacity(m_data->GetCapacity(), m_address_offset);
     else
         m_address_digits = (digits >= 1 && digits <= 8) ? digits : 8;
     if (GetSafeHwnd()) ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+void CDovraWnd::SetAddressOffset(unsigned offset)
+{
+    m_address_offset = offset;
+    if (!m_address_digits_auto) return;
+    const int digits = m_address_digits;
+    SetAddressDigits(0);
+    // The address column's width changes with its digits.
+    if (m_address_digits != digits) RecalcLayout();
 }
 
 void CDovraWnd::SetGridLines(bool frame_lines, int kind)

@@ -61,7 +61,11 @@ public:
     // ---- mode and format ----
     void SetEditMode(unsigned mode);
     bool IsEditable() const;
+    // 0: as many digits as the highest address shown needs (the capacity and the
+    // address display offset), counted again when either changes; 1 to 8: that many.
     void SetAddressDigits(int digits);
+    // The address display offset (added to every address shown).
+    void SetAddressOffset(unsigned offset);
     void SetGridLines(bool frame_lines, int kind);
     void SetDefaultColors();
 
@@ -232,6 +236,7 @@ public:
     int m_char_mode = 2;
     int m_group_size = 4;
     int m_address_digits = 4;
+    bool m_address_digits_auto = true; // m_address_digits follows the capacity and the offset
     bool m_insert_mode = false;
     int m_group_gap = 2;
     int m_char_gap = 5;

@@ -81,10 +81,11 @@ unsigned scroll_up_top(unsigned top, unsigned n, unsigned columns)
     return static_cast<unsigned>(t - t % cols);
 }
 
-int address_digits_for_capacity(unsigned capacity)
+int address_digits_for_capacity(unsigned capacity, unsigned display_offset)
 {
     if (capacity == 0) return 8;
-    int n = hex_digits(capacity - 1);
+    // The highest address shown, which may pass 32 bits: painted whole, never cut.
+    int n = hex_digits(static_cast<std::uint64_t>(capacity) - 1 + display_offset);
     return n < 4 ? 4 : n;
 }
 

@@ -30,8 +30,9 @@ unsigned scroll_down_top(unsigned top, unsigned n, unsigned columns, unsigned ro
 // New top offset after scrolling up n lines (0 at most), a multiple of columns.
 unsigned scroll_up_top(unsigned top, unsigned n, unsigned columns);
 
-// Hex digits of an address for a data capacity (at least 4; 8 for a capacity of 0).
-int address_digits_for_capacity(unsigned capacity);
+// Hex digits of the highest address shown for a data capacity and an address display
+// offset (capacity - 1 + offset, in 64 bits): at least 4; 8 for a capacity of 0.
+int address_digits_for_capacity(unsigned capacity, unsigned display_offset);
 // Hex digits of the highest page number; 0 for a single page.
 int page_digits_for_count(std::uint64_t page_count);
 

@@ -142,14 +142,36 @@ TEST_F(HexViewTest, ZeroCapacityNeverWraps)
 
 TEST_F(HexViewTest, AddressDigitsAndDataAttachment)
 {
-    view.SetAddressDigits(9);
-    EXPECT_EQ(view.m_address_digits, 8);
-    view.SetAddressDigits(3);
-    EXPECT_EQ(view.m_address_digits, 3);
-    view.ReallocBuffer(0x100000);
-    EXPECT_EQ(view.m_address_digits, 5);
-    view.ReallocBuffer(0x10);
-    EXPECT_EQ(view.m_address_digits, 4);
+    // Steps in order, each with the digits after it.
+    enum step_kind { set_digits, set_offset, attach };
+    struct {
+        step_kind kind;
+        unsigned value;
+        int want;
+    } steps[] = {
+        {set_digits, 9, 8},
+        {set_digits, 3, 3},
+        {attach, 0x100000, 5}, // a buffer of that capacity
+        {attach, 0x10, 4},
+        // Set explicitly, digits keep their cut whatever the address display offset;
+        // the automatic count takes the offset in, for data attached later too.
+        {set_digits, 4, 4},
+        {set_offset, 0x10000000, 4},
+        {set_digits, 0, 8},
+        {attach, 0x100, 8},
+        {set_offset, 0, 4},
+    };
+    int n = 0;
+    for (const auto& step : steps) {
+        if (step.kind == set_digits)
+            view.SetAddressDigits(static_cast<int>(step.value));
+        else if (step.kind == set_offset)
+            view.SetAddressOffset(step.value);
+        else
+            view.ReallocBuffer(step.value);
+        EXPECT_EQ(view.m_address_digits, step.want) << "step " << n;
+        ++n;
+    }
 
     // A foreign object changes nothing and sends nothing.
     tarno::xdata::XDtMem other(16);

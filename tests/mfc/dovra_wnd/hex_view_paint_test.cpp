@@ -148,6 +148,64 @@ TEST_F(HexViewTest, TopPastTheDataPaintsAddressesOnly)
     EXPECT_GT(p.ink(addresses, back), 0);
 }
 
+namespace {
+
+// Whether the rectangle of the painted view shows `text` as the view draws text at
+// (x, y): in its font and that colour, over the background of editable data.
+bool shows_text(const painted& p, CDovraWnd& view, const RECT& r, int x, int y, const std::string& text,
+                COLORREF color)
+{
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+    RECT all = {0, 0, r.right, r.bottom};
+    HBRUSH back = CreateSolidBrush(view.m_colors[CDovraWnd::color_back1]);
+    FillRect(dc, &all, back);
+    DeleteObject(back);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old_font = SelectObject(dc, view.m_font.GetSafeHandle() ? view.m_font.GetSafeHandle()
+                                                                    : GetStockObject(SYSTEM_FIXED_FONT));
+    SetTextColor(dc, color);
+    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    bool same = true;
+    for (int py = r.top; py < r.bottom && same; ++py)
+        for (int px = r.left; px < r.right && same; ++px) same = GetPixel(dc, px, py) == p.at(px, py);
+    SelectObject(dc, old_font);
+    SelectObject(dc, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return same;
+}
+
+} // namespace
+
+// With an address display offset every row shows its whole address: the automatic
+// digits are those of the highest address shown, so an image linked at 0x08000000
+// over a 1 MiB buffer reads 8000000 on its first row, not a cut 80000.
+TEST_F(HexViewTest, AddressesWithADisplayOffsetAreShownWhole)
+{
+    view.ReallocBuffer(0x100000);
+    Fill(std::string(64, '\x5A'));
+    ASSERT_EQ(view.m_address_digits, 5);
+    view.SetAddressOffset(0x08000000);
+    EXPECT_EQ(view.m_address_digits, 7);
+    const auto l = view.Layout();
+    EXPECT_EQ(l.HexLeft(), view.m_left_margin + view.m_group_gap / 2 + 7 * view.m_char_width);
+    painted p(view);
+    const int x = view.m_left_margin, y = l.RowTop(0);
+    const RECT first_address = {x, y, x + 7 * view.m_char_width, y + view.m_line_height};
+    EXPECT_TRUE(shows_text(p, view, first_address, x, y, "8000000", view.m_colors[CDovraWnd::color_address1]));
+    const RECT second_address = {x, l.RowTop(1), x + 7 * view.m_char_width, l.RowTop(1) + view.m_line_height};
+    EXPECT_TRUE(shows_text(p, view, second_address, x, l.RowTop(1), "8000010", view.m_colors[CDovraWnd::color_address1]));
+
+    // Back to no offset: back to the capacity's digits.
+    view.SetAddressOffset(0);
+    EXPECT_EQ(view.m_address_digits, 5);
+    EXPECT_EQ(view.Layout().HexLeft(), view.m_left_margin + view.m_group_gap / 2 + 5 * view.m_char_width);
+}
+
 // Writes one picture per character mode into the folder named by HEXVIEW_SHOTS; run with
 // --gtest_also_run_disabled_tests to look at them.
 TEST_F(HexViewTest, DISABLED_ScreenshotsOfEveryMode)

@@ -172,11 +172,29 @@ TEST(ViewArithmetic, ScrollTopsStayInsideTheBuffer)
 
 TEST(ViewArithmetic, AddressAndPageDigits)
 {
+    // The digits of the highest address shown: capacity - 1 + the display offset.
     struct Case {
-        unsigned capacity;
+        unsigned capacity, offset;
         int want;
-    } cases[] = {{0x10, 4}, {256, 4}, {0x100000, 5}, {0x1000000, 6}, {0x10000000, 7}, {0, 8}, {0xFFFFFFFF, 8}};
-    for (const Case& t : cases) EXPECT_EQ(address_digits_for_capacity(t.capacity), t.want) << std::hex << t.capacity;
+    } cases[] = {
+        {0x10, 0, 4},
+        {256, 0, 4},
+        {0x100000, 0, 5},
+        {0x1000000, 0, 6},
+        {0x10000000, 0, 7},
+        {0, 0, 8},
+        {0xFFFFFFFF, 0, 8},
+        {0x10, 0xFFF0, 4},            // 0xFFFF
+        {0x10, 0xFFF1, 5},            // 0x10000
+        {0x100000, 0x08000000, 7},    // an image linked at 0x08000000: 0x080FFFFF
+        {0x100000, 0x10000000, 8},    // 0x100FFFFF
+        {0x100000, 0xFFF00000, 8},    // 0xFFFFFFFF
+        {0x100000, 0xFFF00001, 9},    // 0x100000000: past 32 bits, not wrapped to 0
+        {0xFFFFFFFF, 0xFFFFFFFF, 9},  // 0x1FFFFFFFD
+        {0, 0x08000000, 8},
+    };
+    for (const Case& t : cases)
+        EXPECT_EQ(address_digits_for_capacity(t.capacity, t.offset), t.want) << std::hex << t.capacity << " + " << t.offset;
     EXPECT_EQ(page_digits_for_count(1), 0);
     EXPECT_EQ(page_digits_for_count(0), 0);
     EXPECT_EQ(page_digits_for_count(3), 1);
