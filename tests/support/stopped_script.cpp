@@ -192,9 +192,10 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         EXPECT_EQ(lines(), lines_after);
         EXPECT_FALSE(box_shown());
         EXPECT_EQ(listener.take_all(), 0);
-        // The loop changed nothing since: a Save writes the file again with the
-        // typed byte.
-        EXPECT_EQ(saving_byte(1, wait_limit_ms), typed);
+        // The loop changed nothing since: Save, there only after a change, writes
+        // nothing, and the file keeps the typed byte.
+        PostMessageA(frame, WM_COMMAND, file_save, 0);
+        EXPECT_TRUE(wait_until([&] { return saved_byte(1) == typed; })) << "offset 1 holds \"" << saved_byte(1) << "\"";
         write_file(halt, "");
     }
 
