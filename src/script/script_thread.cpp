@@ -12,6 +12,8 @@ namespace script {
 
 namespace {
 unsigned g_last_run_id = 0;
+// Whether a run was ever given up in this process (see finish_program).
+bool g_runs_given_up = false;
 
 // The workers of runs given up. Never destroyed: an abandoned run may still be
 // using its worker while the program ends.
@@ -118,6 +120,7 @@ void script_thread::abandon(std::unique_ptr<script_thread> worker)
     }
     if (!worker || !worker->is_running())
         return;
+    g_runs_given_up = true;
     worker->interrupt();
     worker->cancel_dialogs();
     worker->detach();
@@ -126,14 +129,12 @@ void script_thread::abandon(std::unique_ptr<script_thread> worker)
 
 int finish_program(int code)
 {
-    for (script_thread* worker : abandoned_workers()) {
-        if (!worker->returned()) {
-            // Only the program's own streams: another file may be held by that run.
-            std::fflush(stdout);
-            std::fflush(stderr);
-            // Ends every other thread before any of the runtime's tear-down.
-            ExitProcess(static_cast<UINT>(code));
-        }
+    if (g_runs_given_up) {
+        // Only the program's own streams: another file may be held by a run.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        // Ends every other thread before any of the runtime's tear-down.
+        ExitProcess(static_cast<UINT>(code));
     }
     return code;
 }

@@ -65,11 +65,13 @@ private:
     bridge::output_source output_;
 };
 
-// The end of a program that may have given up runs. While a run given up after
-// a stop still goes on, the process ends here at once with code, standard output
-// and error flushed: the runtime's ordinary exit would first take down what that run still
+// The end of a program that may have given up runs. Once a run was given up after
+// a stop, the process ends here at once with code, standard output and error
+// flushed: the runtime's ordinary exit would take down what a run still going on
 // uses (static objects, the tables its errors unwind through), and its next error
-// would then abort the program. Otherwise answers code, for main to return.
+// would abort the program; and after a given-up run has ended, that exit has been
+// seen to wait without end on a lock of the runtime's per-thread keys. Otherwise
+// answers code, for main to return.
 // What must be written at the end (the settings) is written before the call.
 int finish_program(int code);
 
