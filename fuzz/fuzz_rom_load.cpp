@@ -3,7 +3,7 @@
 // stored byte, the same load (start address included) when the file is read in
 // small pieces (lines longer than any record cut anywhere) by the portable reader
 // instead of the vector one, the same data and start address after writing the
-// ranges and reading them back.
+// ranges and reading them back (the start address in a record wide enough for it).
 #include "misc/cpu_features.h"
 #include "misc/intel_hex.h"
 #include "misc/mot_hex.h"
@@ -12,6 +12,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+namespace {
+
+using tarno::misc::rom_start;
+using tarno::misc::rom_start_record;
+
+// What the writers promise of the start address: the same address, in the record it
+// was read from when that record's address field holds it, else in the widest one
+// (S7; a type 03/05 record always holds its own value).
+bool same_start_written(const rom_start& read, const rom_start& back)
+{
+    if (read.present() != back.present() || read.linear() != back.linear())
+        return false;
+    if (back.record == read.record)
+        return true;
+    const uint32_t a = read.linear();
+    const bool fits = (read.record == rom_start_record::s9 && a <= 0xFFFF) ||
+                      (read.record == rom_start_record::s8 && a <= 0xFFFFFF);
+    return back.record == rom_start_record::s7 && !fits &&
+           (read.record == rom_start_record::s8 || read.record == rom_start_record::s9);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
@@ -90,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         tarno::misc::CRomData& again = (mode & 8) ? static_cast<tarno::misc::CRomData&>(intel_back) : mot_back;
         if (again.Load(path.c_str(), back, false) != tarno::misc::rom_load_complete)
             std::abort();
-        if (!back.IsEqual(m) || again.GetRanges() != ranges || !(again.GetStart() == reader.GetStart()))
+        if (!back.IsEqual(m) || again.GetRanges() != ranges || !same_start_written(reader.GetStart(), again.GetStart()))
             std::abort();
     }
     std::remove(path.c_str());
