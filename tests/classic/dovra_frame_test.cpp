@@ -12,6 +12,7 @@
 
 #include "struct_value_edit.h"
 #include "test_support.h"
+#include "view_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,19 @@ TEST_F(DovraFrameTest, ARawFileOpenedReadOnlyLeavesTheBufferAsItWas)
     EXPECT_EQ(view.m_data->GetSize(), 0x200040u);
     EXPECT_EQ(view.m_memory.GetCapacity(), dovra::capacity_1m);
     EXPECT_EQ(view.Capacity(), dovra::capacity_1m);
+}
+
+// Addresses are 32 bits: with a display offset that takes the addresses of a mapped
+// file past 0xFFFFFFFF, its rows go on from 0 in 8 digits, on the screen as in a
+// copy with addresses and for the jump.
+TEST_F(DovraFrameTest, AddressesPastFourGiBGoOnFromZero)
+{
+    const std::string data = dir.file("data.bin");
+    testing_support::write_file(data, std::string(0x200040, 'Z'));
+    settings_lookup("VisualOffset").SetUInt(0xFFE00000);
+    open(data);
+    ASSERT_EQ(frame->m_wndView.m_data->GetCapacity(), 0x200040u);
+    testing_support::expect_addresses_go_on_from_zero(frame->m_wndView, 0x200000);
 }
 
 TEST_F(DovraFrameTest, RemovingTheLastStructClearsItsHighlightAndLeavesCursorAndSelection)
