@@ -75,21 +75,59 @@ bool data_file_reader::Read(const char* path, bool detect, int kind, bool read_o
     return true;
 }
 
+namespace {
+
+// Whether the file's first line is a record (or a comment) of an image format. The
+// image readers decide a file by that line: one whose first line is not a record
+// is no image, and none of its bytes can enter the buffer through them.
+bool opens_like_an_image(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    // Longer than any record's line, whose start then decides it, as it does in a load.
+    char text[1024];
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    // Line ends before the first line vanish; the text ends at a Ctrl-Z.
+    size_t first = 0;
+    while (first < n && (text[first] == '\r' || text[first] == '\n'))
+        ++first;
+    size_t end = first;
+    while (end < n && text[end] != '\r' && text[end] != '\n' && text[end] != 0x1A)
+        ++end;
+    text[end] = '\0';
+    const char* line = text + first;
+    return tarno::misc::CMotHex().ParseLine(line) == tarno::misc::rom_parse_ok ||
+           tarno::misc::CIntelHex().ParseLine(line) == tarno::misc::rom_parse_ok;
+}
+
+} // namespace
+
 bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool read_only, loaded_data& out)
 {
     if (detect) {
-        // Room for the file before any reader runs, as File > Open makes it: an
-        // image's text is larger than its data, so a guessed image fits whole.
-        GrowFor(tarno::misc::file_size(path));
+        // Room for the file before an image reader runs, as File > Open makes it: an
+        // image's text is larger than its data, so a guessed image fits whole. A file
+        // that is no image needs none of it: read-only, it is shown through its
+        // mapping, and editable, the raw reader makes its own room.
+        const unsigned capacity = memory_.GetCapacity();
+        const bool image = opens_like_an_image(path);
+        if (image)
+            GrowFor(tarno::misc::file_size(path));
         const char* name = "BIN";
         bool ok;
-        if (ReadSRecordFile(path, true, out)) {
+        if (image && ReadSRecordFile(path, true, out)) {
             name = "S";
             ok = true;
-        } else if (ReadIntelHexFile(path, true, out)) {
+        } else if (image && ReadIntelHexFile(path, true, out)) {
             name = "HEX";
             ok = true;
         } else {
+            // A file that began like an image but was not taken for one leaves no
+            // room behind when it is shown through its mapping.
+            if (read_only && memory_.GetCapacity() != capacity)
+                memory_.Reallocate(capacity, nullptr, 0);
             ok = ReadRawFile(path, read_only, out);
         }
         const std::string line = std::string("detect ") + name + " format.\n";

@@ -54,9 +54,11 @@ public:
     std::FILE* detect_output = stdout; // where the guessed format is reported
 
     // --- the one loading road
-    // With detection: the buffer grown for the file's size, then S-record, Intel HEX
-    // and raw bytes, each tried quietly (an image taken with records left out beyond
-    // the buffer still shows 29), and "detect %s format." printed. Without: the
+    // With detection: S-record, Intel HEX and raw bytes, each tried quietly (an image
+    // taken with records left out beyond the buffer still shows 29), and "detect %s
+    // format." printed. The buffer grows for the file's size before the image readers
+    // run, and only for a file whose first line is an image's: a raw file opened
+    // read-only is shown through its mapping and leaves the buffer as it was. Without: the
     // reader of `kind`. On failure the memory buffer is left empty at its capacity
     // with an empty journal. No exception leaves it: running out of memory is a
     // failed load.

@@ -244,6 +244,42 @@ TEST_F(DataFileTest, AGuessGrowsTheBufferAndSaysWhatItLeftOut)
     }
 }
 
+// A guess opened read-only grows the buffer only for an image that loads: a raw file
+// larger than the buffer is shown through its mapping, and so is a file that starts
+// as an image but is not taken for one (RomForceRead=0 and a bad second line), which
+// leaves the buffer at the capacity it had.
+TEST_F(DataFileTest, AReadOnlyGuessGrowsTheBufferOnlyForAnImage)
+{
+    const unsigned size = capacity_1m + 0x40;
+    const std::string raw = dir.file("raw.bin"), broken = dir.file("broken.mot");
+    write_file(raw, std::string(size, '\xFF'));
+    write_file(broken, "S107000041424344EE\r\n" + std::string(size, 'x'));
+    const std::string big_mot = image(file_kind_srecord, counting(capacity_1m + 0x10), 0);
+    struct {
+        const char* name;
+        const std::string& path;
+        bool force;
+        int kind;
+        unsigned capacity;
+    } cases[] = {
+        {"raw bytes", raw, true, file_kind_raw, capacity_1m},
+        {"an image that is not taken", broken, false, file_kind_raw, capacity_1m},
+        {"an image taken up to its bad line", broken, true, file_kind_srecord, capacity_16m},
+        {"an image larger than the buffer", big_mot, true, file_kind_srecord, capacity_16m},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memory.Reallocate(capacity_1m, nullptr, 0);
+        reader.rom.force_read = c.force;
+        ASSERT_TRUE(reader.Read(c.path.c_str(), true, file_kind_raw, true, out));
+        report();
+        EXPECT_EQ(out.kind, c.kind);
+        EXPECT_EQ(out.data, c.kind == file_kind_raw ? static_cast<tarno::xdata::XDtBase*>(&mapped)
+                                                    : static_cast<tarno::xdata::XDtBase*>(&memory));
+        EXPECT_EQ(memory.GetCapacity(), c.capacity);
+    }
+}
+
 TEST_F(DataFileTest, WithoutDetectionTheKindChoosesTheReader)
 {
     bytes_t bytes = counting(20);

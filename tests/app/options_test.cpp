@@ -10,6 +10,7 @@
 #include "dialog_script.h"
 #include "main_frame_fixture.h"
 #include "test_support.h"
+#include "view_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,20 @@ TEST_F(MainFrameTest, TheAddressColumnFollowsTheDisplayOffset)
     write_file(file, "0123");
     view().OpenDataFile(file.c_str(), false, false, dovra::file_kind_raw);
     EXPECT_EQ(view().m_address_digits, 8);
+}
+
+// Addresses are 32 bits: with a display offset that takes the highest address shown
+// past 0xFFFFFFFF (data of 2 MiB at 0xFFE00000 in the 16 MiB buffer), the rows go on
+// from 0 in 8 digits, on the screen as in a copy with addresses and for the jump.
+TEST_F(MainFrameTest, AddressesPastFourGiBGoOnFromZero)
+{
+    settings_lookup("VisualOffset").SetUInt(0xFFE00000);
+    open({});
+    const std::string file = dir.file("data.bin");
+    write_file(file, std::string(0x200040, 'Z'));
+    view().OpenDataFile(file.c_str(), false, false, dovra::file_kind_raw);
+    ASSERT_EQ(view().Capacity(), 0x1000000u);
+    testing_support::expect_addresses_go_on_from_zero(view(), 0x200000);
 }
 
 TEST_F(MainFrameTest, TheSheetShowsItsPagesAndAppliesOnOk)

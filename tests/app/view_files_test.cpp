@@ -292,6 +292,53 @@ TEST_F(ViewFilesTest, GuessedImagesGrowTheBufferOrSayWhatWasLeftOut)
     }
 }
 
+// A raw file opened read-only is shown through its mapping, whichever road opens it:
+// the memory buffer keeps its 1 MiB however large the file. Opened for editing, the
+// bytes go into the buffer, which grows for them.
+TEST_F(ViewFilesTest, ARawFileOpenedReadOnlyLeavesTheBufferAsItWas)
+{
+    const unsigned size = 0x200040; // larger than the 1 MiB buffer
+    const std::string raw = dir.file("raw.bin");
+    write_file(raw, std::string(size, '\xFF'));
+    struct {
+        const char* name;
+        bool dropped, read_flag;
+        dovra::prompt_answer read_only; // the answer to the read-only question, if asked
+        unsigned capacity;
+    } cases[] = {
+        {"-read on the command line", false, true, dovra::answer_yes, dovra::capacity_1m},
+        {"Yes to read-only on the command line", false, false, dovra::answer_yes, dovra::capacity_1m},
+        {"Yes to read-only for a drop", true, false, dovra::answer_yes, dovra::capacity_1m},
+        {"No to read-only on the command line", false, false, dovra::answer_no, dovra::capacity_16m},
+        {"No to read-only for a drop", true, false, dovra::answer_no, dovra::capacity_16m},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dropped) {
+            answers = {};
+            open({"-ini", ini});
+            prompt->answers = {c.read_only};
+            view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({raw})));
+        } else {
+            if (c.read_flag) {
+                answers = {}; // nothing is asked
+                open({"-ini", ini, "-read", raw});
+            } else {
+                answers = {c.read_only};
+                open({"-ini", ini, raw});
+            }
+        }
+        EXPECT_EQ(view().File().path, raw);
+        const bool read_only = c.capacity == dovra::capacity_1m;
+        EXPECT_EQ(view().m_data, read_only ? static_cast<tarno::xdata::XDtBase*>(&view().m_mapped)
+                                           : static_cast<tarno::xdata::XDtBase*>(&view().m_memory));
+        EXPECT_EQ(view().m_data->GetSize(), size);
+        EXPECT_EQ(view().m_memory.GetCapacity(), c.capacity);
+        EXPECT_EQ(view().Capacity(), c.capacity);
+        close_frame();
+    }
+}
+
 // File > Open grows the buffer for the file before its reader runs, whatever kind
 // the dialog names: an image whose text is larger than the buffer loads whole.
 TEST_F(ViewFilesTest, FileOpenGrowsTheBufferForAFileOfAnyKind)

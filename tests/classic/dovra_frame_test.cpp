@@ -2,6 +2,7 @@
 // start-up state, pane modes and their sizes, the bars, Ctrl+Tab and closing.
 #include "app/about_dlg.h"
 #include "app/app_resource.h"
+#include "app/buffer_capacity.h"
 #include "app/settings_keys.h"
 #include "classic/classic_resource.h"
 #include "classic/main_frame.h"
@@ -11,6 +12,7 @@
 
 #include "struct_value_edit.h"
 #include "test_support.h"
+#include "view_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,33 @@ TEST_F(DovraFrameTest, StructPaneShowsTheLastFileAndItsOffsetInEightDigits)
     pane.SendMessage(WM_COMMAND, IDC_STRUCT_ADD_FILE);
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(pane.InstanceCount(), 2u);
+}
+
+// A raw file opened read-only is shown through its mapping: the memory buffer keeps
+// its 1 MiB however large the file.
+TEST_F(DovraFrameTest, ARawFileOpenedReadOnlyLeavesTheBufferAsItWas)
+{
+    const std::string data = dir.file("raw.bin");
+    testing_support::write_file(data, std::string(0x200040, '\xFF'));
+    open(data);
+    CChildView& view = frame->m_wndView;
+    EXPECT_EQ(view.m_data, &view.m_mapped);
+    EXPECT_EQ(view.m_data->GetSize(), 0x200040u);
+    EXPECT_EQ(view.m_memory.GetCapacity(), dovra::capacity_1m);
+    EXPECT_EQ(view.Capacity(), dovra::capacity_1m);
+}
+
+// Addresses are 32 bits: with a display offset that takes the addresses of a mapped
+// file past 0xFFFFFFFF, its rows go on from 0 in 8 digits, on the screen as in a
+// copy with addresses and for the jump.
+TEST_F(DovraFrameTest, AddressesPastFourGiBGoOnFromZero)
+{
+    const std::string data = dir.file("data.bin");
+    testing_support::write_file(data, std::string(0x200040, 'Z'));
+    settings_lookup("VisualOffset").SetUInt(0xFFE00000);
+    open(data);
+    ASSERT_EQ(frame->m_wndView.m_data->GetCapacity(), 0x200040u);
+    testing_support::expect_addresses_go_on_from_zero(frame->m_wndView, 0x200000);
 }
 
 TEST_F(DovraFrameTest, RemovingTheLastStructClearsItsHighlightAndLeavesCursorAndSelection)

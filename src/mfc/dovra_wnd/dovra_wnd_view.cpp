@@ -459,7 +459,9 @@ void CDovraWnd::PaintView(HDC dc)
                 TextOutA(dc, m_left_margin, y, text, std::min(n, m_page_digits));
             }
             SetTextColor(dc, m_colors[color_address1]);
-            std::snprintf(text, sizeof text, "%0*llX", m_address_digits, address + m_address_offset);
+            // Addresses are 32 bits: past 0xFFFFFFFF they go on from 0.
+            const unsigned shown = static_cast<unsigned>(address + m_address_offset);
+            std::snprintf(text, sizeof text, "%0*X", m_address_digits, shown);
             TextOutA(dc, m_left_margin + m_page_digits * cw, y, text, m_address_digits);
         }
     }

@@ -84,8 +84,12 @@ unsigned scroll_up_top(unsigned top, unsigned n, unsigned columns)
 int address_digits_for_capacity(unsigned capacity, unsigned display_offset)
 {
     if (capacity == 0) return 8;
-    // The highest address shown, which may pass 32 bits: painted whole, never cut.
-    int n = hex_digits(static_cast<std::uint64_t>(capacity) - 1 + display_offset);
+    // The highest address shown. Addresses are 32 bits: past 0xFFFFFFFF they go on
+    // from 0 (as the jump and a copy with addresses take them), so every address of
+    // such a buffer fits 8 digits.
+    const std::uint64_t highest = static_cast<std::uint64_t>(capacity) - 1 + display_offset;
+    if (highest > 0xFFFFFFFFu) return 8;
+    int n = hex_digits(highest);
     return n < 4 ? 4 : n;
 }
 

@@ -31,7 +31,8 @@ unsigned scroll_down_top(unsigned top, unsigned n, unsigned columns, unsigned ro
 unsigned scroll_up_top(unsigned top, unsigned n, unsigned columns);
 
 // Hex digits of the highest address shown for a data capacity and an address display
-// offset (capacity - 1 + offset, in 64 bits): at least 4; 8 for a capacity of 0.
+// offset (capacity - 1 + offset): at least 4; 8 for a capacity of 0, and 8 when the
+// addresses pass 0xFFFFFFFF and go on from 0.
 int address_digits_for_capacity(unsigned capacity, unsigned display_offset);
 // Hex digits of the highest page number; 0 for a single page.
 int page_digits_for_count(std::uint64_t page_count);

@@ -1,4 +1,5 @@
 #include "hex_view_fixture.h"
+#include "painted_view.h"
 
 #include "misc/charset.h"
 #include "test_support.h"
@@ -10,69 +11,10 @@
 #include <cstdlib>
 
 using namespace tarno::mfc::dovra_wnd;
+using testing_support::painted;
+using testing_support::shows_text;
 
 namespace {
-
-// The view painted off screen, as WM_PAINT paints it.
-class painted {
-public:
-    explicit painted(CDovraWnd& view)
-    {
-        RECT client;
-        ::GetClientRect(view.GetSafeHwnd(), &client);
-        width_ = client.right + view.m_horz_position;
-        height_ = client.bottom;
-        HDC screen = ::GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
-        ::ReleaseDC(nullptr, screen);
-        old_ = SelectObject(dc_, bitmap_);
-        view.PaintView(dc_);
-    }
-    ~painted()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    COLORREF at(int x, int y) const { return GetPixel(dc_, x, y); }
-    // Pixels of the rectangle that differ from `back`.
-    int ink(const RECT& r, COLORREF back) const
-    {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += GetPixel(dc_, x, y) != back;
-        return n;
-    }
-    void save_bmp(const std::string& path) const
-    {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width_;
-        bi.bmiHeader.biHeight = height_;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        const int stride = (width_ * 3 + 3) & ~3;
-        std::string pixels(static_cast<size_t>(stride) * height_, '\0');
-        SelectObject(dc_, old_);
-        GetDIBits(dc_, bitmap_, 0, height_, &pixels[0], &bi, DIB_RGB_COLORS);
-        SelectObject(dc_, bitmap_);
-        BITMAPFILEHEADER fh = {};
-        fh.bfType = 0x4D42;
-        fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-        fh.bfSize = fh.bfOffBits + static_cast<DWORD>(pixels.size());
-        std::string file(reinterpret_cast<const char*>(&fh), sizeof fh);
-        file.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-        file += pixels;
-        testing_support::write_file(path, file);
-    }
-
-private:
-    int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
 
 std::string sample_bytes()
 {
@@ -148,38 +90,6 @@ TEST_F(HexViewTest, TopPastTheDataPaintsAddressesOnly)
     EXPECT_GT(p.ink(addresses, back), 0);
 }
 
-namespace {
-
-// Whether the rectangle of the painted view shows `text` as the view draws text at
-// (x, y): in its font and that colour, over the background of editable data.
-bool shows_text(const painted& p, CDovraWnd& view, const RECT& r, int x, int y, const std::string& text,
-                COLORREF color)
-{
-    HDC screen = ::GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    ::ReleaseDC(nullptr, screen);
-    HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
-    RECT all = {0, 0, r.right, r.bottom};
-    HBRUSH back = CreateSolidBrush(view.m_colors[CDovraWnd::color_back1]);
-    FillRect(dc, &all, back);
-    DeleteObject(back);
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old_font = SelectObject(dc, view.m_font.GetSafeHandle() ? view.m_font.GetSafeHandle()
-                                                                    : GetStockObject(SYSTEM_FIXED_FONT));
-    SetTextColor(dc, color);
-    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
-    bool same = true;
-    for (int py = r.top; py < r.bottom && same; ++py)
-        for (int px = r.left; px < r.right && same; ++px) same = GetPixel(dc, px, py) == p.at(px, py);
-    SelectObject(dc, old_font);
-    SelectObject(dc, old_bitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return same;
-}
-
-} // namespace
 
 // With an address display offset every row shows its whole address: the automatic
 // digits are those of the highest address shown, so an image linked at 0x08000000

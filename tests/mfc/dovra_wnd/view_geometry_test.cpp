@@ -189,8 +189,9 @@ TEST(ViewArithmetic, AddressAndPageDigits)
         {0x100000, 0x08000000, 7},    // an image linked at 0x08000000: 0x080FFFFF
         {0x100000, 0x10000000, 8},    // 0x100FFFFF
         {0x100000, 0xFFF00000, 8},    // 0xFFFFFFFF
-        {0x100000, 0xFFF00001, 9},    // 0x100000000: past 32 bits, not wrapped to 0
-        {0xFFFFFFFF, 0xFFFFFFFF, 9},  // 0x1FFFFFFFD
+        {0x100000, 0xFFF00001, 8},    // past 0xFFFFFFFF: 32-bit addresses go on from 0
+        {0xFFFFFFFF, 0xFFFFFFFF, 8},
+        {0x1000000, 0xFFE00000, 8},   // 0xFFE00000 to 0xFFFFFFFF, then 0 to 0xDFFFFF
         {0, 0x08000000, 8},
     };
     for (const Case& t : cases)
