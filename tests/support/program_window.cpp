@@ -298,15 +298,32 @@ std::string ten_slots(const std::string& script)
     return slots;
 }
 
-namespace {
-
-// When the file was last written (zero when it is not there), known without opening it.
 ULONGLONG last_written(const std::string& file)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data))
         return 0;
     return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+namespace {
+
+// The file's bytes, read without standing in the way of whoever has it open to
+// move or delete it: the save that just replaced the file still holds it, open
+// for its move, for a moment after the move. "" when it cannot be read.
+std::string read_beside_mover(const std::string& file)
+{
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "";
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(h);
+    return bytes;
 }
 
 } // namespace
@@ -317,7 +334,7 @@ std::string saved_through(HWND frame, const std::string& file, unsigned long lim
     PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
     if (!wait_condition([&] { return last_written(file) != before; }, limit_ms))
         return "";
-    return read_file(file);
+    return read_beside_mover(file);
 }
 
 void close_program(HWND frame, PROCESS_INFORMATION& process)
@@ -365,6 +382,31 @@ std::string text_of(HWND dialog, int id)
     return text;
 }
 
+namespace {
+
+// Posts a select command and a copy command to the window and answers the text the
+// copy put on the clipboard: both come after everything posted to the window's
+// thread before. Empty when no copy came within wait_limit_ms.
+std::string posted_copy(HWND window, WPARAM select, WPARAM copy)
+{
+    // The system's clipboard manager opens the clipboard after every copy for a moment.
+    if (!wait_condition([] { return OpenClipboard(nullptr) != FALSE; }, wait_limit_ms, 25))
+        return "";
+    EmptyClipboard();
+    CloseClipboard();
+    const DWORD emptied = GetClipboardSequenceNumber();
+    PostMessageA(window, WM_COMMAND, select, 0);
+    PostMessageA(window, WM_COMMAND, copy, 0);
+    // The clipboard is opened only once it changed: opened to look meanwhile, it
+    // would be busy just when the program copies.
+    std::string text;
+    wait_condition([&] { return GetClipboardSequenceNumber() != emptied && !(text = clipboard_text()).empty(); },
+                   wait_limit_ms, 25);
+    return text;
+}
+
+} // namespace
+
 std::string terminal_text(HWND dialog, int id)
 {
     HWND terminal = GetDlgItem(dialog, id);
@@ -381,6 +423,12 @@ std::string terminal_text(HWND terminal)
     SendMessageA(terminal, WM_COMMAND, select_all, 0);
     SendMessageA(terminal, WM_COMMAND, copy, 0);
     return clipboard_text();
+}
+
+std::string terminal_text_after_posted(HWND terminal)
+{
+    const WPARAM select_all = 43004, copy = 43002;
+    return posted_copy(terminal, select_all, copy);
 }
 
 bool wait_console_prompt(HWND console)
@@ -428,19 +476,9 @@ unsigned top_row_address(HWND frame)
 {
     const WPARAM select_frame = 1972, copy_with_addresses = 1973;
     HWND view = view_in(frame);
-    // The system's clipboard manager opens the clipboard after every copy for a moment.
-    if (!view || !wait_condition([] { return OpenClipboard(nullptr) != FALSE; }, wait_limit_ms, 25))
+    if (!view)
         return ~0u;
-    EmptyClipboard();
-    CloseClipboard();
-    const DWORD emptied = GetClipboardSequenceNumber();
-    PostMessageA(view, WM_COMMAND, select_frame, 0);
-    PostMessageA(view, WM_COMMAND, copy_with_addresses, 0);
-    // The clipboard is opened only once it changed: opened to look meanwhile, it
-    // would be busy just when the program copies.
-    std::string text;
-    wait_condition([&] { return GetClipboardSequenceNumber() != emptied && !(text = clipboard_text()).empty(); },
-                   wait_limit_ms, 25);
+    const std::string text = posted_copy(view, select_frame, copy_with_addresses);
     // A header line (column labels after blanks), then one line per row, each
     // starting with the row's address.
     size_t line = 0;

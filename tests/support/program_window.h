@@ -38,8 +38,12 @@ std::string ten_slots(const std::string& script);
 // answers what the file holds once the save has replaced it, or "" when it was
 // not replaced within `limit_ms` (by default the tests' wait limit, 30 s). The
 // file is not opened before that: a save replaces the file, which Wine, like
-// Windows, refuses while anyone has it open (the save then fails).
+// Windows, refuses while anyone has it open (the save then fails). Once replaced,
+// it is read sharing deletion: the save's move holds the file a moment longer.
 std::string saved_through(HWND frame, const std::string& file, unsigned long limit_ms = 30000);
+
+// When the file was last written (zero when it is not there), known without opening it.
+ULONGLONG last_written(const std::string& file);
 
 // Closes the program through its frame and waits for the process to end.
 void close_program(HWND frame, PROCESS_INFORMATION& process);
@@ -58,6 +62,10 @@ std::string text_of(HWND dialog, int id);
 std::string terminal_text(HWND dialog, int id);
 // The same for a terminal window itself.
 std::string terminal_text(HWND terminal);
+// The same once everything posted to the terminal's thread before (keys, commands
+// to its frame) was handled: its Select All and Copy commands are posted after it.
+// Empty when no copy came within wait_limit_ms.
+std::string terminal_text_after_posted(HWND terminal);
 // Waits up to wait_limit_ms until the console shows its prompt on its last line (no command
 // is running); false when it does not.
 bool wait_console_prompt(HWND console);

@@ -104,21 +104,28 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         return i < bytes.size() ? bytes.substr(i, 1) : std::string();
     };
     auto saved_byte = [&](size_t i) { return byte_at(read_file(data), i); };
-    auto saving_byte = [&](size_t i, DWORD ms) { return byte_at(saved_through(frame, data, ms), i); };
+    auto saving_byte = [&](size_t i) { return byte_at(saved_through(frame, data), i); };
     auto beats = [&] { return std::atoi(read_file(beat).c_str()); };
     auto lines = [&] { return count_of(read_file(count), "\n"); };
     auto box_shown = [&] { return find_window(process.dwProcessId, "#32770", true) != nullptr; };
-    // The console takes a command once it prompted (the load's message may follow
-    // the first prompt on its line) and once the last run's end was told.
-    int ended = 0;
+    // The console takes a command once it prompted for it: it prompts once at the
+    // start and once more after each command, when that is done (a run it started
+    // has ended or was stopped; the load's message may follow the first prompt on
+    // its line). A command typed earlier would be read only at that prompt, and
+    // whatever the user did meanwhile would come before it.
+    int prompts = 1, ended = 0;
     auto idle = [&] {
         const std::string text = console_text(console);
-        return text.find('>') != std::string::npos && count_of(text, "script end.") == ended;
+        return count_of(text, ">") == prompts && count_of(text, "script end.") == ended;
+    };
+    auto command = [&](const std::string& line) {
+        EXPECT_TRUE(wait_until(idle)) << terminal_text(console);
+        type_into(console, line + "\r");
+        ++prompts;
     };
     auto run = [&](const std::string& name, const std::string& code) {
         write_file(dir.file(name), code);
-        EXPECT_TRUE(wait_until(idle)) << terminal_text(console);
-        type_into(console, "lua " + dir.file(name) + "\r");
+        command("lua " + dir.file(name));
         ++ended;
     };
     const struct {
@@ -166,25 +173,14 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         ASSERT_TRUE(wait_until([&] { return count_of(console_text(console), "abandoned") == abandoned; }))
             << terminal_text(console);
 
-        // The user moves to offset 1 and types a byte while the loop goes round on;
-        // Save writes it. (A key posted while the console still ends its jump may
-        // go astray: the user then types again.)
+        // The user moves to offset 1 and, once the console prompts again, types a
+        // byte while the loop goes round on; Save writes it.
         const char digit = static_cast<char>('1' + (&c - cases));
         const std::string typed(1, static_cast<char>((digit - '0') * 0x11));
-        auto saved_typed = [&](DWORD ms) { return saving_byte(1, ms) == typed; };
-        bool landed = false;
-        for (int attempt = 0; attempt < 3 && !landed; ++attempt) {
-            EXPECT_TRUE(wait_until(idle)) << terminal_text(console);
-            type_into(console, "j 1\r");
-            EXPECT_TRUE(wait_until([&] {
-                const std::string text = console_text(console);
-                const size_t jump = text.rfind("j 1");
-                return jump != std::string::npos && text.find('>', jump) != std::string::npos;
-            })) << terminal_text(console);
-            type_into(view_in(frame), std::string(2, digit));
-            landed = saved_typed(5000);
-        }
-        EXPECT_TRUE(landed) << "offset 1 holds \"" << saved_byte(1) << "\"";
+        command("j 1");
+        EXPECT_TRUE(wait_until(idle)) << terminal_text(console);
+        type_into(view_in(frame), std::string(2, digit));
+        EXPECT_EQ(saving_byte(1), typed);
         listener.take_all();
         const int lines_after = lines();
         const int beats_after = beats();
@@ -193,16 +189,21 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         EXPECT_FALSE(box_shown());
         EXPECT_EQ(listener.take_all(), 0);
         // The loop changed nothing since: Save, there only after a change, writes
-        // nothing, and the file keeps the typed byte.
+        // nothing (checked once the program has handled it), and the file keeps the
+        // typed byte.
+        const ULONGLONG written = last_written(data);
         PostMessageA(frame, WM_COMMAND, file_save, 0);
-        EXPECT_TRUE(wait_until([&] { return saved_byte(1) == typed; })) << "offset 1 holds \"" << saved_byte(1) << "\"";
+        EXPECT_NE(terminal_text_after_posted(console).find("j 1"), std::string::npos);
+        EXPECT_EQ(last_written(data), written);
+        EXPECT_FALSE(box_shown());
+        EXPECT_EQ(saved_byte(1), typed);
         write_file(halt, "");
     }
 
     // A new run starts, writes, and ends at its stop, as before.
     run("endless.lua", "dovra.set(3, 'Z') print('running') while true do end\n");
     EXPECT_TRUE(wait_until([&] { return console_text(console).find("running") != std::string::npos; }));
-    EXPECT_EQ(saving_byte(3, wait_limit_ms), "Z");
+    EXPECT_EQ(saving_byte(3), "Z");
     PostMessageA(console, WM_COMMAND, lua_stop, 0);
     EXPECT_TRUE(wait_until([&] { return console_text(console).find("endless.lua:1: interrupted!") != std::string::npos; }))
         << terminal_text(console);
