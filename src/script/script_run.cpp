@@ -304,6 +304,25 @@ void replace_os_exit(lua_State* L)
     lua_pop(L, 1);
 }
 
+// os.execute and io.popen start commands: as every library function of the
+// program, they start nothing once the run was asked to stop and fail with
+// "interrupted!" instead, also where the hook does not reach (finalizers, message
+// handlers, a run given up on), and a command that ends after the stop was asked
+// fails so too.
+void guard_commands(lua_State* L)
+{
+    const struct {
+        const char* library;
+        const char* name;
+    } starters[] = {{"os", "execute"}, {"io", "popen"}};
+    for (const auto& s : starters) {
+        lua_getglobal(L, s.library);
+        if (lua_istable(L, -1))
+            wrap_field(L, s.name, &script_function<call_original>);
+        lua_pop(L, 1);
+    }
+}
+
 bool is_exit(lua_State* L)
 {
     return lua_touserdata(L, -1) == &g_exit_marker;
@@ -385,6 +404,7 @@ int run_protected(lua_State* L)
     register_modules(L, request->modules);
     luaL_openlibs(L);
     replace_os_exit(L);
+    guard_commands(L);
     wrap_xpcall(L);
     build_arg_table(L, *request);
     install_standard_streams(*run, L);
