@@ -44,7 +44,7 @@ const int hook_count = 100;
 // What the hook of one run reads. The allocator's user value of the run's state
 // points here, and the run that installed its hook last is also held in a plain
 // pointer: the per-instruction test needs neither a thread-local lookup nor a call.
-struct run_state : run_stop_check {
+struct run_state {
     lua_State* L = nullptr;
     thread::easy_thread* worker = nullptr;
     bridge::output_source* output = nullptr;
@@ -65,7 +65,7 @@ run_state* run_of_state(lua_State* L)
 {
     void* user = nullptr;
     lua_getallocf(L, &user);
-    return static_cast<run_state*>(static_cast<run_stop_check*>(user));
+    return static_cast<run_state*>(user);
 }
 
 // print as the standard library has it, one piece per call into the run's output.
@@ -465,12 +465,15 @@ void script_run(const script_request& request, thread::easy_thread* worker, brid
     run_state run;
     run.L = L;
     run.worker = worker;
-    run.stop = worker ? &worker->stop_flag() : nullptr;
     run.output = output;
-    // The standard allocator ignores its user value: the run's hook and its library
-    // calls find the run there.
+    // The standard allocator ignores its user value: the run's hook and its
+    // writes find the run there.
     void* unused = nullptr;
-    lua_setallocf(L, lua_getallocf(L, &unused), static_cast<run_stop_check*>(&run));
+    lua_setallocf(L, lua_getallocf(L, &unused), &run);
+    // What the library calls check, for the run's time (finalizers at the close
+    // included).
+    void* outer_stop = TlsGetValue(run_stop_slot);
+    TlsSetValue(run_stop_slot, worker ? const_cast<std::atomic<bool>*>(&worker->stop_flag()) : nullptr);
     lua_pushcfunction(L, &run_protected);
     lua_pushlightuserdata(L, const_cast<script_request*>(&request));
     lua_pushlightuserdata(L, &run);
@@ -481,6 +484,7 @@ void script_run(const script_request& request, thread::easy_thread* worker, brid
     lua_close(L);
     // All the run wrote is on its way before its end is told.
     bridge::console_output::instance().flush(output);
+    TlsSetValue(run_stop_slot, outer_stop);
     run_state* self = &run;
     g_hooked.compare_exchange_strong(self, nullptr);
     // A run given up long ago leaves the pointer of the run started since alone.
