@@ -23,14 +23,15 @@ namespace {
 
 using tarno::script::script_request;
 
-// Runs code on a script thread while this thread serves its calls; seconds.
-double run_on_script_thread(const script_request& base, const std::string& code)
+// Runs code on a script thread while this thread serves its calls; seconds, the
+// best of the given number of runs.
+double run_on_script_thread(const script_request& base, const std::string& code, int rounds = 1)
 {
     script_request r = base;
     r.script_path.clear();
     r.code_text = code;
     tarno::script::script_thread worker;
-    return bench::best_seconds(1, [&] {
+    return bench::best_seconds(rounds, [&] {
         worker.start(r, nullptr);
         WaitServingSentMessages(static_cast<HANDLE>(worker.native_handle()), INFINITE);
         worker.join();
@@ -86,7 +87,8 @@ void dovra_functions()
     const script_request& base = tarno::script::shared_script_request;
 
     const int gets = 2000000;
-    double t = run_on_script_thread(base, "local g = dovra.get for i = 1, " + std::to_string(gets) + " do g(i % 65536) end");
+    // The best of several: one run is short enough for a busy machine to halve it.
+    double t = run_on_script_thread(base, "local g = dovra.get for i = 1, " + std::to_string(gets) + " do g(i % 65536) end", 7);
     bench::report("dovra.get in a script loop (at least 10^6)", gets / t, "calls/s");
 
     const int pieces = 4096;

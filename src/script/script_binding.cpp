@@ -1,13 +1,19 @@
 #include "script/script_binding.h"
 #include "script/script_run.h"
 
+#include <winternl.h>
+
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 namespace tarno {
 namespace script {
+
+const DWORD run_stop_slot = TlsAlloc();
+static_assert(offsetof(TEB, TlsSlots) == teb_tls_slots, "the TLS slots of the thread environment block");
 
 const char* const error_argument_count = "Incorrect argument count.";
 const char* const error_argument_type = "Incorrect argument type.";

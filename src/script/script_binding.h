@@ -11,6 +11,8 @@
 #include <lua/lauxlib.h>
 #include <lua/lua.h>
 
+#include <windows.h>
+
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -60,22 +62,27 @@ bool script_push_table(lua_State* L, lua_Integer first_key, size_t count, script
 bool script_push_string_table(lua_State* L, lua_Integer first_key, const std::vector<std::string>& items);
 
 // --- library functions written in C++
-// What every library call checks, reached from the call's own state: the
-// allocator's user value of a state that script_run made points here. The stop
-// request of the run the state belongs to, or none.
-struct run_stop_check {
-    const std::atomic<bool>* stop = nullptr;
-};
+// The stop request of the run on the calling thread, or none (a thread on which
+// no run with a worker is going on). script_run keeps it in one of the thread's
+// own TLS slots for the run's time. The first 64 slots lie in the thread's
+// environment block, where the check reads it inline: no call at all, where
+// TlsGetValue or a thread-local of this toolchain would make one, and so would
+// reaching it through the call's Lua state. A run given up on after a stop goes on
+// on its own thread, so this answers for that run, never for one started since.
+extern const DWORD run_stop_slot;
+const size_t teb_tls_slots = 0xE10; // offset of the slots in the 32-bit block
 
-// True when the run that L belongs to was asked to stop (never for a state that
-// script_run did not make). One call and two loads: cheaper than a thread-local,
-// which this toolchain reaches through a call of its own.
-inline bool script_state_stopped(lua_State* L)
+inline const std::atomic<bool>* script_stop_flag()
 {
-    void* user = nullptr;
-    lua_getallocf(L, &user);
-    const auto* check = static_cast<const run_stop_check*>(user);
-    return check && check->stop && check->stop->load(std::memory_order_relaxed);
+    if (run_stop_slot < 64)
+        return reinterpret_cast<const std::atomic<bool>* const*>(reinterpret_cast<const char*>(NtCurrentTeb()) +
+                                                                 teb_tls_slots)[run_stop_slot];
+    return static_cast<const std::atomic<bool>*>(TlsGetValue(run_stop_slot));
+}
+
+inline bool script_flag_set(const std::atomic<bool>* stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
 }
 
 // Thrown inside a library function to raise one of the error texts through
@@ -93,13 +100,15 @@ struct script_failure {
 template <int (*body)(lua_State*)>
 int script_function(lua_State* L)
 {
-    if (script_state_stopped(L))
+    // Found once: the same flag answers for the call's end.
+    const std::atomic<bool>* stop = script_stop_flag();
+    if (script_flag_set(stop))
         return script_raise_interrupted(L);
     const char* failure = nullptr;
     std::string what;
     try {
         int results = body(L);
-        if (script_state_stopped(L))
+        if (script_flag_set(stop))
             return script_raise_interrupted(L);
         return results;
     } catch (const script_failure& f) {
@@ -112,7 +121,7 @@ int script_function(lua_State* L)
         // The data layer's read errors.
         what = "data error " + std::to_string(code);
     }
-    if (script_state_stopped(L))
+    if (script_flag_set(stop))
         return script_raise_interrupted(L);
     if (failure)
         script_error(L, failure);

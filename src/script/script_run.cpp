@@ -44,7 +44,7 @@ const int hook_count = 100;
 // What the hook of one run reads. The allocator's user value of the run's state
 // points here, and the run that installed its hook last is also held in a plain
 // pointer: the per-instruction test needs neither a thread-local lookup nor a call.
-struct run_state : run_stop_check {
+struct run_state {
     lua_State* L = nullptr;
     thread::easy_thread* worker = nullptr;
     bridge::output_source* output = nullptr;
@@ -65,7 +65,7 @@ run_state* run_of_state(lua_State* L)
 {
     void* user = nullptr;
     lua_getallocf(L, &user);
-    return static_cast<run_state*>(static_cast<run_stop_check*>(user));
+    return static_cast<run_state*>(user);
 }
 
 // print as the standard library has it, one piece per call into the run's output.
@@ -304,6 +304,25 @@ void replace_os_exit(lua_State* L)
     lua_pop(L, 1);
 }
 
+// os.execute and io.popen start commands: as every library function of the
+// program, they start nothing once the run was asked to stop and fail with
+// "interrupted!" instead, also where the hook does not reach (finalizers, message
+// handlers, a run given up on), and a command that ends after the stop was asked
+// fails so too.
+void guard_commands(lua_State* L)
+{
+    const struct {
+        const char* library;
+        const char* name;
+    } starters[] = {{"os", "execute"}, {"io", "popen"}};
+    for (const auto& s : starters) {
+        lua_getglobal(L, s.library);
+        if (lua_istable(L, -1))
+            wrap_field(L, s.name, &script_function<call_original>);
+        lua_pop(L, 1);
+    }
+}
+
 bool is_exit(lua_State* L)
 {
     return lua_touserdata(L, -1) == &g_exit_marker;
@@ -385,6 +404,7 @@ int run_protected(lua_State* L)
     register_modules(L, request->modules);
     luaL_openlibs(L);
     replace_os_exit(L);
+    guard_commands(L);
     wrap_xpcall(L);
     build_arg_table(L, *request);
     install_standard_streams(*run, L);
@@ -445,12 +465,15 @@ void script_run(const script_request& request, thread::easy_thread* worker, brid
     run_state run;
     run.L = L;
     run.worker = worker;
-    run.stop = worker ? &worker->stop_flag() : nullptr;
     run.output = output;
-    // The standard allocator ignores its user value: the run's hook and its library
-    // calls find the run there.
+    // The standard allocator ignores its user value: the run's hook and its
+    // writes find the run there.
     void* unused = nullptr;
-    lua_setallocf(L, lua_getallocf(L, &unused), static_cast<run_stop_check*>(&run));
+    lua_setallocf(L, lua_getallocf(L, &unused), &run);
+    // What the library calls check, for the run's time (finalizers at the close
+    // included).
+    void* outer_stop = TlsGetValue(run_stop_slot);
+    TlsSetValue(run_stop_slot, worker ? const_cast<std::atomic<bool>*>(&worker->stop_flag()) : nullptr);
     lua_pushcfunction(L, &run_protected);
     lua_pushlightuserdata(L, const_cast<script_request*>(&request));
     lua_pushlightuserdata(L, &run);
@@ -461,6 +484,7 @@ void script_run(const script_request& request, thread::easy_thread* worker, brid
     lua_close(L);
     // All the run wrote is on its way before its end is told.
     bridge::console_output::instance().flush(output);
+    TlsSetValue(run_stop_slot, outer_stop);
     run_state* self = &run;
     g_hooked.compare_exchange_strong(self, nullptr);
     // A run given up long ago leaves the pointer of the run started since alone.

@@ -83,6 +83,51 @@ TEST(RunScript, AStopGivesUpARunInsideALongLibraryCall)
                                   "s:find(string.rep('a-',30)..'b')\""));
 }
 
+// A stopped run starts no command: os.execute, io.popen and eui.execute fail with
+// "interrupted!" instead, also in a finalizer that loops on them after the stop
+// (hooks off) until the program gives the run up and ends. The loop learns of the
+// stop from xpcall, whose message handler is skipped from then on, and names each
+// command it asks for after that "late"; it also notes its first rounds after the
+// stop, so that the check cannot pass without such rounds.
+TEST(RunScript, AStoppedRunStartsNoCommand)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    const struct {
+        const char* name;
+        const char* start; // a function of the command line
+    } starters[] = {
+        {"os.execute", "os.execute"},
+        {"io.popen", "function(c) io.popen(c):close() end"},
+        {"eui.execute", "eui.execute"},
+    };
+    for (const auto& s : starters) {
+        SCOPED_TRACE(s.name);
+        const std::string log = dir.file(std::string("log_") + s.name + ".txt");
+        testing_support::write_file(
+            dir.file("loop.lua"),
+            "local log, start = [[" + log + "]], " + s.start + "\n"
+            "print('looping') setmetatable({}, {__gc=function()\n"
+            "  local rounds = 0\n"
+            "  while true do\n"
+            "    local stopped = select(2, xpcall(error, function() return 'on' end)) ~= 'on'\n"
+            "    pcall(start, 'cmd /c echo ' .. (stopped and 'late' or 'early') .. '>>\"' .. log .. '\"')\n"
+            "    if stopped and rounds < 3 then\n"
+            "      rounds = rounds + 1\n"
+            "      local f = io.open(log, 'a') f:write('round\\n') f:close()\n"
+            "    end\n"
+            "  end\n"
+            "end}) collectgarbage()\n");
+        run_script(dir, "-noauto -stop 500 \"" + dir.file("d.bin") + "\" \"" + dir.file("loop.lua") + "\"");
+        const std::string written = testing_support::read_file(log);
+        int rounds = 0;
+        for (size_t at = written.find("round"); at != std::string::npos; at = written.find("round", at + 1))
+            ++rounds;
+        EXPECT_EQ(rounds, 3) << written;
+        EXPECT_EQ(written.find("late"), std::string::npos) << written;
+    }
+}
+
 // print, io.write and io.stderr keep the order the script made them in, also in
 // finalizers (run with hooks off), in a collection inside a library call and at
 // the state's close.

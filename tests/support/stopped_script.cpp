@@ -135,6 +135,8 @@ void expect_stopped_scripts_reach_nothing(const char* program, const std::string
         {"dovra.set", "pcall(dovra.set, 1, 0x41)"},
         {"dovra.get and marks", "pcall(dovra.get, 1) pcall(dovra.get_mark) pcall(dovra.set, 1, 0x41)"},
         {"eui.execute", "pcall(eui.execute, [[cmd /c echo x>>\"" + count + "\"]])"},
+        {"os.execute", "pcall(os.execute, [[cmd /c echo x>>\"" + count + "\"]])"},
+        {"io.popen", "pcall(function() io.popen([[cmd /c echo x>>\"" + count + "\"]]):close() end)"},
         {"wui.input", "pcall(wui.input, 'zombie')"},
         {"tcp.start and write", "pcall(tcp.start, '127.0.0.1', " + std::to_string(listener.port) +
                                     ", 0, 0) pcall(tcp.write, 'x')"},

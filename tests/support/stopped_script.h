@@ -10,7 +10,7 @@ namespace testing_support {
 // give it a console; `show_console`, when not 0, is the frame command that shows
 // it) and runs, from its console, scripts whose finalizer loops on a call into the
 // editor or the outside world: dovra.set with get and marks, eui.execute,
-// wui.input, tcp.start with write, errors caught without end and io.read. Each is
+// os.execute, io.popen, wui.input, tcp.start with write, errors caught without end and io.read. Each is
 // stopped, the program gives it up ("abandoned"), and while the loop goes on the
 // user's typing at offset 1 is what Save writes, no command starts, no box shows
 // and no connection comes. After all, a new run starts and ends at its stop, and
