@@ -24,6 +24,7 @@
 #include "mfc/term_wnd/lua_wnd.h"
 #include "registory/settings_store.h"
 #include "script/comm_libraries.h"
+#include "script/console_commands.h"
 #include "script/script_request.h"
 #include "script/script_thread.h"
 #include "thread/critical_section.h"
@@ -307,6 +308,11 @@ int main(int argc, char** argv)
 
     // Nothing the frame's console prints at its start lands in the script's output.
     wait_console_prompted(app, *frame);
+    // The console reads standard input while it runs: it ends here and gives the
+    // standard streams back, so that the script alone reads the input this program
+    // was given (with -show it starts again after the run).
+    tarno::mfc::term_wnd::CLuaWndEx& console = frame->m_wndPaneLua.Console();
+    console.Stop();
 
     // The run's output goes through the real bridge (a pipe for standard output and
     // error, the pump, a window side with the console's room) and out to the given
@@ -388,8 +394,10 @@ int main(int argc, char** argv)
             result = 1;
         }
     }
-    if (show)
+    if (show) {
+        console.StartConsole(tarno::script::console_commands);
         app.Run();
+    }
     else
         frame->DestroyWindow();
     tarno::script::comm_stop_all();
