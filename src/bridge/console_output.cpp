@@ -83,11 +83,22 @@ void console_output::post(const char* bytes, size_t length)
 
 void console_output::write(output_source* source, const char* bytes, size_t length)
 {
+    append(source, bytes, length, false);
+}
+
+void console_output::write_end(output_source* source, const char* bytes, size_t length)
+{
+    append(source, bytes, length, true);
+}
+
+void console_output::append(output_source* source, const char* bytes, size_t length, bool past_stop_bound)
+{
     if (length == 0)
         return;
     {
         exclusive hold(lock_);
-        if (source && (source->closed_ || (source->stopping_ && text_.size() >= stop_bound)))
+        if (source &&
+            (source->closed_ || (source->stopping_ && !past_stop_bound && text_.size() >= stop_bound)))
             return;
         if (text_.empty())
             changed_locked();

@@ -25,7 +25,7 @@ namespace bridge {
 
 // The writes of one script run. Stopping (a stop was asked): its writes no longer
 // wait for room, so they never keep it from its stop, and beyond stop_bound
-// waiting they are dropped. Closed (an abandoned run): what it writes from then
+// waiting they are dropped (all but the run's end: write_end). Closed (an abandoned run): what it writes from then
 // on is dropped, and a write of it held back for room returns.
 class output_source {
 public:
@@ -57,6 +57,11 @@ public:
     // waits, the calling thread writes the queue out itself, once the console has
     // room (or source is stopping or closed: then at once).
     void write(output_source* source, const char* bytes, size_t length);
+    // The run's own end (its error message, such as where a stop interrupted it):
+    // as write, but never dropped by the stop bound, so that a stop that cut a
+    // flood of output still shows where the run ended; dropped only when source
+    // is closed.
+    void write_end(output_source* source, const char* bytes, size_t length);
     // Writes everything queued so far to standard output on the calling thread,
     // waiting for the console's room, unless source is stopping or closed (the
     // console takes no output while it waits for the stop; a stop asked during
@@ -84,6 +89,7 @@ public:
 private:
     console_output();
     static unsigned long __stdcall writer_proc(void* self);
+    void append(output_source* source, const char* bytes, size_t length, bool past_stop_bound);
     // With lock_ held.
     bool room_locked();
     // Waits, lock_ held, until the console has room or source stops or closes.

@@ -122,7 +122,8 @@ std::string script_error_text(lua_State* L, int index)
 
 void script_print_error(lua_State* L)
 {
-    write_out(L, script_error_text(L, -1) + "\n");
+    const std::string line = script_error_text(L, -1) + "\n";
+    script_write_end(L, line.data(), line.size());
 }
 
 bool script_push_table(lua_State* L, lua_Integer first_key, size_t count, script_item_pusher pusher, void* user)

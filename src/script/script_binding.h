@@ -47,8 +47,9 @@ bool script_is_string(lua_State* L, int index);
 // (a C function has none: its Lua caller's), without a position in front: the
 // error a stopped run ends with.
 int script_raise_interrupted(lua_State* L);
-// Prints the value on top of the stack and a new line; a value that is not text
-// is named by its type, never printed as a null text.
+// Prints the value on top of the stack and a new line as the run's end
+// (script_write_end); a value that is not text is named by its type, never
+// printed as a null text.
 void script_print_error(lua_State* L);
 // The text script_print_error prints for the value at index.
 std::string script_error_text(lua_State* L, int index);

@@ -450,6 +450,12 @@ void script_write(lua_State* L, const char* bytes, size_t length)
     run_write(run_of_state(L), bytes, length);
 }
 
+void script_write_end(lua_State* L, const char* bytes, size_t length)
+{
+    run_state* run = run_of_state(L);
+    bridge::console_output::instance().write_end(run ? run->output : nullptr, bytes, length);
+}
+
 void script_run(const script_request& request, thread::easy_thread* worker, bridge::output_source* output)
 {
     g_running = worker;

@@ -26,6 +26,9 @@ void script_run(const script_request& request, thread::easy_thread* worker,
                 bridge::output_source* output = nullptr);
 // Text for standard output from the run of state L, in order with its prints.
 void script_write(lua_State* L, const char* bytes, size_t length);
+// The run's end (its error message), after all it wrote: shown also when a stop
+// cut what it wrote before.
+void script_write_end(lua_State* L, const char* bytes, size_t length);
 
 // The worker of the script now running, or none (one run at a time).
 thread::easy_thread* running_script();

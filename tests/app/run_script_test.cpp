@@ -4,7 +4,9 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,7 +163,8 @@ struct started_run {
     PROCESS_INFORMATION process = {};
     std::string output_path;
 
-    bool start(const std::string& arguments, const std::string& output)
+    // input: the standard input it gets (none: this program's).
+    bool start(const std::string& arguments, const std::string& output, HANDLE input = nullptr)
     {
         output_path = output;
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
@@ -173,7 +176,7 @@ struct started_run {
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdOutput = out;
         startup.hStdError = out;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdInput = input ? input : GetStdHandle(STD_INPUT_HANDLE);
         std::string command = "\"" + testing_support::program_folder() + "\\run_script.exe\" " + arguments;
         bool ok = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                                  &process) != FALSE;
@@ -194,7 +197,247 @@ struct started_run {
     }
 };
 
+// An inheritable handle to read the file at path (closed with the object).
+struct input_file {
+    HANDLE handle;
+    explicit input_file(const std::string& path)
+    {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr);
+    }
+    ~input_file()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+
+// A pipe whose read end a started program inherits as its standard input.
+struct input_pipe {
+    HANDLE read = nullptr, write = nullptr;
+    input_pipe()
+    {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        if (CreatePipe(&read, &write, &inherit, 0))
+            SetHandleInformation(write, HANDLE_FLAG_INHERIT, 0);
+    }
+    ~input_pipe()
+    {
+        close_read();
+        close_write();
+    }
+    void close_read()
+    {
+        if (read)
+            CloseHandle(read);
+        read = nullptr;
+    }
+    void close_write()
+    {
+        if (write)
+            CloseHandle(write);
+        write = nullptr;
+    }
+};
+
+std::string without_detect(std::string out)
+{
+    const std::string detect = "detect BIN format.\n";
+    if (out.compare(0, detect.size(), detect) == 0)
+        out.erase(0, detect.size());
+    return out;
+}
+
 } // namespace
+
+// The script reads the standard input run_script.exe was given, to its end: a
+// file (lines ending in LF or CR LF, or none at all) or a pipe, through io.read,
+// io.lines and io.read('*a'); and a stop ends a read waiting on an input that goes
+// on, as a stop of the console does (the run is not given up).
+TEST(RunScript, TheScriptReadsTheGivenStandardInput)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    testing_support::write_file(dir.file("lf.txt"), "a\nb\n");
+    testing_support::write_file(dir.file("crlf.txt"), "a\r\nb\r\n");
+    testing_support::write_file(dir.file("empty.txt"), "");
+    const std::string read_loop =
+        "while true do local l = io.read() if not l then break end print('['..l..']') end print('END')";
+    const std::string lines = "for l in io.lines() do print('['..l..']') end print('END')";
+    const std::string all = "print('['..io.read('*a')..']') print('END')";
+    struct {
+        const char* input; // a file, or "pipe": "a\nb\n" through a pipe that then closes
+        std::string code;
+        const char* out;
+    } cases[] = {
+        {"lf.txt", read_loop, "[a]\n[b]\nEND\n"},
+        {"crlf.txt", read_loop, "[a]\n[b]\nEND\n"},
+        {"empty.txt", read_loop, "END\n"},
+        {"pipe", read_loop, "[a]\n[b]\nEND\n"},
+        {"crlf.txt", lines, "[a]\n[b]\nEND\n"},
+        {"pipe", lines, "[a]\n[b]\nEND\n"},
+        {"lf.txt", all, "[a\nb\n]\nEND\n"},
+        {"empty.txt", all, "[]\nEND\n"},
+    };
+    const size_t count = sizeof cases / sizeof cases[0];
+    // All at once: a program that never ends waits out the tests' limit only once.
+    std::vector<started_run> runs(count);
+    std::vector<std::unique_ptr<input_pipe>> pipes;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        testing_support::write_file(dir.file("r" + n + ".lua"), cases[i].code + "\n");
+        const std::string arguments = "-ini \"" + dir.file("s" + n + ".ini") + "\" -noauto \"" + dir.file("d.bin") +
+                                      "\" \"" + dir.file("r" + n + ".lua") + "\"";
+        if (std::string(cases[i].input) == "pipe") {
+            pipes.emplace_back(new input_pipe);
+            input_pipe& p = *pipes.back();
+            DWORD written = 0;
+            ASSERT_TRUE(WriteFile(p.write, "a\nb\n", 4, &written, nullptr));
+            ASSERT_TRUE(runs[i].start(arguments, dir.file("out" + n + ".txt"), p.read));
+            p.close_read();
+            p.close_write();
+        } else {
+            input_file in(dir.file(cases[i].input));
+            ASSERT_NE(in.handle, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(runs[i].start(arguments, dir.file("out" + n + ".txt"), in.handle));
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(std::string(cases[i].input) + ": " + cases[i].code);
+        EXPECT_EQ(runs[i].finish(), 0);
+        EXPECT_EQ(cases[i].out, without_detect(testing_support::read_file(runs[i].output_path)));
+    }
+    // A read of a pipe whose writer stays: the stop ends it. A stop that came before
+    // the script got to its read (a busy machine starts it late) proves nothing: then
+    // again, stopped later.
+    const std::string code = "print('reading') print(io.read())";
+    for (DWORD stop_ms = 300;; stop_ms *= 2) {
+        ASSERT_LE(stop_ms, 16000u) << "the script never got to its read before the stop";
+        input_pipe open_input;
+        started_run run;
+        ASSERT_TRUE(run.start("-ini \"" + dir.file("stop.ini") + "\" -noauto -stop " + std::to_string(stop_ms) + " \"" +
+                                  dir.file("d.bin") + "\" -e \"" + code + "\"",
+                              dir.file("stop.txt"), open_input.read));
+        open_input.close_read();
+        EXPECT_EQ(run.finish(), 0);
+        const std::string out = without_detect(testing_support::read_file(run.output_path));
+        if (out.rfind("reading\n", 0) != 0)
+            continue;
+        EXPECT_EQ("reading\n[string \"" + code + "\"]:1: interrupted!\n", out);
+        break;
+    }
+}
+
+namespace {
+
+// The size of the file at path and its first and last bytes (at most count each),
+// without reading it whole.
+struct file_ends {
+    long long size = -1;
+    std::string head, tail;
+    file_ends(const std::string& path, size_t count)
+    {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+        if (f == INVALID_HANDLE_VALUE)
+            return;
+        LARGE_INTEGER length;
+        if (GetFileSizeEx(f, &length)) {
+            size = length.QuadPart;
+            head = read_at(f, 0, count);
+            tail = read_at(f, size > static_cast<long long>(count) ? size - count : 0, count);
+        }
+        CloseHandle(f);
+    }
+    static std::string read_at(HANDLE f, long long at, size_t count)
+    {
+        LARGE_INTEGER to;
+        to.QuadPart = at;
+        std::string bytes(count, '\0');
+        DWORD got = 0;
+        if (!SetFilePointerEx(f, to, nullptr, FILE_BEGIN) || !ReadFile(f, &bytes[0], static_cast<DWORD>(count), &got, nullptr))
+            got = 0;
+        bytes.resize(got);
+        return bytes;
+    }
+};
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+// What a run prints goes out as it comes, so that a run printing far more than the
+// process could hold ends whole: every byte printed, exit code 0, -save written.
+// And a run given up after its stop that writes on without end: what it writes
+// while it stops is dropped beyond the console's stop bound and after it is given
+// up, as the console drops it; the program ends with the given-up line, exit code
+// 0 and -save written.
+TEST(RunScript, OutputGoesOutAsItComes)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    {
+        started_run run;
+        ASSERT_TRUE(run.start("-ini \"" + dir.file("s.ini") + "\" -noauto -save \"" + dir.file("big.bin") + "\" \"" +
+                                  dir.file("d.bin") +
+                                  "\" -e \"local big = string.rep('z', 1024*1024) print('start') "
+                                  "for i = 1, 400 do io.write(big) end print('end')\"",
+                              dir.file("big.txt")));
+        EXPECT_EQ(run.finish(), 0);
+        file_ends out(dir.file("big.txt"), 64);
+        const std::string detect = "detect BIN format.\n";
+        const long long skip = out.head.compare(0, detect.size(), detect) == 0 ? detect.size() : 0;
+        EXPECT_EQ(skip + 6 + 400ll * 1024 * 1024 + 4, out.size);
+        EXPECT_EQ("start\nzzz", out.head.substr(skip, 9));
+        EXPECT_EQ("zzzend\n", out.tail.substr(out.tail.size() >= 7 ? out.tail.size() - 7 : 0));
+        EXPECT_EQ("data", testing_support::read_file(dir.file("big.bin")));
+    }
+    // The finalizer waits for the stop (the library refuses its calls from then
+    // on), then writes without end; hooks are off there, so the stop never ends it.
+    // A stop that came before the script got to its finalizer proves nothing: then
+    // again, stopped later.
+    testing_support::write_file(dir.file("flood.lua"),
+                                "print('looping') setmetatable({}, {__gc=function() while pcall(dovra.get, 0) do end "
+                                "while true do pcall(io.write, string.rep('z', 1024)) end end}) collectgarbage()\n");
+    for (DWORD stop_ms = 300;; stop_ms *= 2) {
+        ASSERT_LE(stop_ms, 16000u) << "the script never got to its finalizer before the stop";
+        DeleteFileA(dir.file("flood.bin").c_str());
+        started_run run;
+        ASSERT_TRUE(run.start("-ini \"" + dir.file("f.ini") + "\" -noauto -stop " + std::to_string(stop_ms) +
+                                  " -save \"" + dir.file("flood.bin") + "\" \"" + dir.file("d.bin") + "\" \"" +
+                                  dir.file("flood.lua") + "\"",
+                              dir.file("flood.txt")));
+        EXPECT_EQ(run.finish(), 0);
+        file_ends out(dir.file("flood.txt"), 128);
+        if (ends_with(out.tail, "interrupted!\n"))
+            continue;
+        EXPECT_NE(out.head.find("looping\nzzz"), std::string::npos) << out.head;
+        EXPECT_TRUE(ends_with(out.tail, "zzzthe script did not end after the stop: abandoned.\n")) << out.tail;
+        // The stop bound (1 MiB), what the window side and the pipe hold, and a
+        // last write or two.
+        EXPECT_LT(out.size, 4ll << 20);
+        EXPECT_EQ("data", testing_support::read_file(dir.file("flood.bin")));
+        EXPECT_NE(testing_support::read_file(dir.file("f.ini")).find("WinWidth="), std::string::npos);
+        break;
+    }
+}
+
+// A save that fails after the run is told, after what the run printed.
+TEST(RunScript, ASaveThatFailsIsTold)
+{
+    testing_support::temp_dir dir;
+    testing_support::write_file(dir.file("d.bin"), "data");
+    const std::string out_path = dir.file("no such folder\\out.bin");
+    started_run run;
+    ASSERT_TRUE(run.start("-ini \"" + dir.file("s.ini") + "\" -noauto -save \"" + out_path + "\" \"" +
+                              dir.file("d.bin") + "\" -e \"print('printed')\"",
+                          dir.file("out.txt")));
+    EXPECT_EQ(run.finish(), 1);
+    EXPECT_EQ("printed\n" + out_path + ": not written\n", without_detect(testing_support::read_file(run.output_path)));
+}
 
 // A run given up after its stop goes on calling while the program ends: the
 // program still ends cleanly (exit code 0, nothing but the script's output and

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -448,6 +449,53 @@ private:
     std::vector<HANDLE> threads_;
 };
 
+// The end of a stopped run on the screen: its last words (the end of its
+// message), then the end of the run, then the prompt, each once and in that order,
+// and nothing after. The rows are joined: a line ends wherever the screen wraps it.
+bool ended_once(const std::string& screen, const std::string& last_words)
+{
+    std::string joined = screen;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    const std::string end = last_words + "script end.>";
+    return joined.size() >= end.size() && joined.compare(joined.size() - end.size(), end.size(), end) == 0 &&
+           joined.find(last_words) == joined.size() - end.size() && joined.find("script end.") + 12 == joined.size();
+}
+
+// Runs the script in the console again and again, on a loaded machine, and stops
+// each run at a moment of its own: until_stop(run) passes the time from the run's
+// start to its Stop, after_stop(run) the time from the Stop to looking at the
+// screen. Each stop must end as ended says of the screen. Answers what failed (the
+// failed runs, the first failure's screen), or nothing; gives up after five.
+std::string stops_that_fail(CLuaWndEx& console, const std::string& script, int runs,
+                            const std::function<void(int)>& until_stop, const std::function<void(int)>& after_stop,
+                            const std::function<bool(const std::string&)>& ended)
+{
+    processor_load load;
+    int failed = 0, run = 0;
+    std::string first_failure, failed_runs;
+    for (; run < runs; ++run) {
+        console.Clear();
+        paste_into(console, "lua " + script + "\r\n");
+        if (!wait_for([&] { return console.ScriptRunning(); })) {
+            if (++failed == 1) first_failure = "no run started:\n" + screen_text(console);
+            failed_runs += " " + std::to_string(run);
+            break;
+        }
+        until_stop(run);
+        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        after_stop(run);
+        if (!wait_for([&] { return ended(screen_text(console)); })) {
+            failed_runs += " " + std::to_string(run);
+            if (++failed == 1) first_failure = screen_text(console);
+            if (failed == 5) break;
+            // The next run starts from a prompt.
+            wait_for([&] { return !console.ScriptRunning() && screen_text(console).find("\n>") != std::string::npos; });
+        }
+    }
+    if (failed == 0) return std::string();
+    return "failed runs:" + failed_runs + " (of " + std::to_string(run + 1) + ")\nfirst failure:\n" + first_failure;
+}
+
 } // namespace
 
 TEST(LuaWnd, EveryStopEndsInInterruptedScriptEndAndAPrompt)
@@ -458,40 +506,15 @@ TEST(LuaWnd, EveryStopEndsInInterruptedScriptEndAndAPrompt)
     test_console t;
     CLuaWndEx& console = t.console;
     ASSERT_TRUE(t.create()) << screen_text(console);
-    // After the stop: the script's message, the end of the run, then the prompt,
-    // each once and in that order.
-    auto ended_in_order = [&](const std::string& screen) {
-        size_t interrupted = screen.find("interrupted!\n");
-        size_t end = screen.find("\nscript end.\n");
-        return interrupted != std::string::npos && end != std::string::npos && interrupted < end &&
-               screen.compare(end + 13, 1, ">") == 0 && screen.find("interrupted!", interrupted + 1) == std::string::npos &&
-               screen.find("script end.", end + 2) == std::string::npos;
-    };
-    processor_load load;
-    int failed = 0;
-    std::string first_failure;
-    for (int run = 0; run < 200; ++run) {
-        console.Clear();
-        paste_into(console, "lua " + script + "\r\n");
-        if (!wait_for([&] { return console.ScriptRunning(); })) {
-            if (++failed == 1) first_failure = "no run started:\n" + screen_text(console);
-            break;
-        }
+    const std::string failures = stops_that_fail(
+        console, script, 200,
         // Stops land anywhere from the run's start to deep in its loop.
-        Sleep(run % 7 * 5);
-        console.SendMessage(WM_COMMAND, ID_LUA_STOP);
+        [](int run) { Sleep(run % 7 * 5); },
         // A user interface thread slowed down by the load gets to its messages late.
-        Sleep(run % 5 * 10);
-        if (!wait_for([&] { return ended_in_order(screen_text(console)); })) {
-            if (++failed == 1) first_failure = screen_text(console);
-            if (failed == 5) break;
-            // The next run starts from a prompt.
-            wait_for([&] { return !console.ScriptRunning() && screen_text(console).find("\n>") != std::string::npos; });
-        }
-    }
+        [](int run) { Sleep(run % 5 * 10); }, [](const std::string& screen) { return ended_once(screen, "interrupted!"); });
     // The console holds the standard output: the verdict is printed once it is gone.
     console.DestroyWindow();
-    EXPECT_EQ(0, failed) << "first failure:\n" << first_failure;
+    EXPECT_EQ("", failures);
 }
 
 TEST(LuaWnd, AStopEndsARunWhoseLastOutputWaitsForTheWindow)
@@ -549,4 +572,34 @@ TEST(LuaWnd, AStopReachesAScriptWaitingForRoomForItsOutput)
     joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
     EXPECT_EQ(joined.find("abandoned"), std::string::npos) << screen;
     EXPECT_NE(joined.find("interrupted!"), std::string::npos) << screen;
+}
+
+TEST(LuaWnd, EveryStopOfAFloodShowsWhereTheRunEnded)
+{
+    // A run that writes lines of 64 KiB without end, stopped at varied moments while
+    // the window shows its output: the flood may be cut where the stop came, but
+    // the run's end always shows: where it was interrupted, then "script end." and
+    // the prompt, each once. Between the stop marking the output and the run seeing
+    // the stop, the run's writes may fill the queue up to its stop bound; its last
+    // line must not be dropped with them.
+    testing_support::temp_dir dir;
+    std::string script = dir.file("flood.lua");
+    testing_support::write_file(script, "local s=string.rep('y',65535)..'\\n' while true do io.write(s) end\n");
+    test_console t;
+    CLuaWndEx& console = t.console;
+    ASSERT_TRUE(t.create()) << screen_text(console);
+    const std::string failures = stops_that_fail(
+        console, script, 300,
+        // The window shows the flood for a while, then the Stop.
+        [](int run) {
+            const DWORD showing = 20 + run % 9 * 20;
+            for (DWORD start = GetTickCount(), spent = 0; spent < showing; spent = GetTickCount() - start) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, showing - spent, QS_ALLINPUT);
+                testing_support::pump_messages();
+            }
+        },
+        [](int) {}, [](const std::string& screen) { return ended_once(screen, "flood.lua:1: interrupted!"); });
+    // The console holds the standard output: the verdict is printed once it is gone.
+    console.DestroyWindow();
+    EXPECT_EQ("", failures);
 }
