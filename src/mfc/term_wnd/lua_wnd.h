@@ -38,6 +38,9 @@ public:
     void Stop() override;
 
 protected:
+    // A run reads what is typed, echoed as it is typed; otherwise the console
+    // loop (when this window runs one) reads and echoes it.
+    bool EchoesTyping() const override { return m_busy.load() || !ConsoleRunning(); }
     // Stops the run (closing: also ends the script's dialogs) and waits for its
     // end, at most stop_patience_ms: then the run is abandoned.
     void EndRun(bool closing);
