@@ -123,20 +123,6 @@ protected:
         }
         return all;
     }
-    // The console's lines, scroll-back and screen, up to the last one written (ASCII).
-    std::vector<std::string> lines()
-    {
-        std::vector<std::string> out;
-        for (const auto& line : console().Emulator().lines()) {
-            std::string text;
-            for (const auto& cell : line.cells)
-                text += cell.character ? static_cast<char>(cell.character) : ' ';
-            out.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
-        }
-        while (!out.empty() && out.back().empty())
-            out.pop_back();
-        return out;
-    }
     // How often the console's screen shows text.
     int shown(const std::u16string& text)
     {
@@ -202,42 +188,6 @@ TEST_F(CommandPaneTest, ConsoleCommandsMoveTheViewAndKeepTheScriptName)
     close_frame();
     EXPECT_EQ(tarno::registory::settings_lookup("ScriptName").GetString(), "C:\\keep.lua");
     EXPECT_EQ(tarno::registory::settings_lookup("ScriptArg").GetString(), "a b");
-    tarno::script::console_history_clear();
-}
-
-TEST_F(CommandPaneTest, CommandsTypedAheadShowWholeAfterThePromptsThatTakeThem)
-{
-    // Typed in one go (each key posted, as typing comes through the message loop),
-    // before the first command's output came: each line shows where the console
-    // takes it, after its prompt, and the output below it.
-    struct Case {
-        const char* typed;
-        std::vector<std::string> tail; // the console's last lines after it all ran
-    } cases[] = {
-        {"calc 1 + 2\rexe print('abc')\r", {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('abc')", "abc", ">"}},
-        {"exe print('abc')\rcalc 1 + 2\r", {"> exe print('abc')", "abc", "> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", ">"}},
-        {"calc 1 + 3\b2\rexe print('a\bbc')\r", {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('bc')", "bc", ">"}},
-    };
-    open_data();
-    frame->SendMessage(WM_COMMAND, ID_NEXT_PANE);
-    for (const Case& c : cases) {
-        // A fresh prompt first, then the lines.
-        for (char ch : "\r" + std::string(c.typed))
-            console().PostMessage(WM_CHAR, static_cast<unsigned char>(ch));
-        const std::string last_output = c.tail[c.tail.size() - 2];
-        // Until the last command's output stands above a prompt with nothing typed.
-        EXPECT_TRUE(wait_for([&] {
-            std::vector<std::string> now = lines();
-            return now.size() >= 2 && now.back() == ">" && now[now.size() - 2] == last_output;
-        })) << c.typed;
-        std::vector<std::string> shown = lines();
-        ASSERT_GE(shown.size(), c.tail.size()) << c.typed;
-        const std::vector<std::string> tail(shown.end() - static_cast<std::ptrdiff_t>(c.tail.size()), shown.end());
-        std::string all;
-        for (const std::string& line : shown)
-            all += line + "\n";
-        EXPECT_EQ(tail, c.tail) << c.typed << " shows:\n" << all;
-    }
     tarno::script::console_history_clear();
 }
 

@@ -9,7 +9,10 @@
 #include "mfc/dovra_wnd/command_ids.h"
 #include "mfc/dovra_wnd/dovra_wnd_search_dialog.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 using tarno::mfc::dovra_wnd::CDovraWnd;
 using tarno::mfc::dovra_wnd::CDovraWndSearch;
