@@ -858,15 +858,31 @@ void expect_typed_ahead_commands_show_whole(const char* program, const std::stri
     EXPECT_TRUE(wait_condition([&] { return shown().find('>') != std::string::npos; })) << shown();
     struct Case {
         const char* typed;
+        const char* shown_then; // once the console's last line is this, `then` is typed
+        const char* then;
         std::vector<std::string> tail; // the console's last lines once it all ran
     } cases[] = {
-        {"calc 1 + 2\rexe print('abc')\r", {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('abc')", "abc", ">"}},
-        {"exe print('abc')\rcalc 1 + 2\r", {"> exe print('abc')", "abc", "> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", ">"}},
-        {"calc 1 + 3\b2\rexe print('a\bbc')\r", {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('bc')", "bc", ">"}},
+        {"calc 1 + 2\rexe print('abc')\r", "", "",
+         {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('abc')", "abc", ">"}},
+        {"exe print('abc')\rcalc 1 + 2\r", "", "",
+         {"> exe print('abc')", "abc", "> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", ">"}},
+        {"calc 1 + 3\b2\rexe print('a\bbc')\r", "", "",
+         {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('bc')", "bc", ">"}},
+        // Typed while a run waits in a read: echoed as it is typed, above the run's
+        // answer.
+        {"exe print('ready') print('got:' .. io.read())\r", "ready", "hello\r",
+         {"> exe print('ready') print('got:' .. io.read())", "ready", "hello", "got:hello", ">"}},
     };
     for (const Case& c : cases) {
         // A fresh prompt first, then the lines.
         type_into(console, "\r" + std::string(c.typed));
+        if (*c.then) {
+            EXPECT_TRUE(wait_condition([&] {
+                const std::vector<std::string> now = lines();
+                return !now.empty() && now.back() == c.shown_then;
+            }, wait_limit_ms, 100)) << shown();
+            type_into(console, c.then);
+        }
         const std::string last_output = c.tail[c.tail.size() - 2];
         // Until the last command's output stands above a prompt with nothing typed.
         wait_condition([&] {

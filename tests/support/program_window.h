@@ -102,7 +102,8 @@ HWND child_of_class(HWND frame, const char* class_name);
 // when not 0, is the frame command that shows its console) and types commands into
 // its console in one go, each key posted, before the first command's output came
 // (console commands and script runs, in both orders, with a key erased): each line
-// shows whole after the prompt that takes it, with its output below it.
+// shows whole after the prompt that takes it, with its output below it. A line typed
+// while a run waits in a read shows as it is typed.
 void expect_typed_ahead_commands_show_whole(const char* program, const std::string& ini_lines,
                                             unsigned show_console);
 
