@@ -9,7 +9,7 @@ deps="$build/deps"
 mkdir -p "$deps"
 
 need_pkgs=(mingw-w64 g++-mingw-w64-i686-posix libz-mingw-w64-dev libboost-dev googletest
-           cmake ninja-build wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic
+           cmake ninja-build wine wine32:i386 xvfb xauth locales fonts-ipafont-gothic fonts-motoya-l-cedar
            clang libclang-rt-14-dev zlib1g-dev xz-utils imagemagick x11-utils
            binutils srecord socat iproute2 util-linux)
 

@@ -66,13 +66,10 @@ console_read_result console_line_editor::feed(int byte, std::string& buffer, std
         break;
     }
     if (b == 8) {
-        if (buffer.empty()) {
-            // The window's echo has stepped onto the prompt: step back off it.
-            echo += "\033[C";
-            return console_read_more;
-        }
+        // Nothing to erase: the cursor stays after the prompt.
+        if (buffer.empty()) return console_read_more;
         // The last character may be a double-byte one: remove both bytes and
-        // erase both of its columns (the echo moved back one of them).
+        // erase both of its columns.
         std::size_t last = 0;
         for (std::size_t i = 0; i < buffer.size();) {
             last = i;
@@ -80,7 +77,7 @@ console_read_result console_line_editor::feed(int byte, std::string& buffer, std
         }
         bool wide = buffer.size() - last == 2;
         buffer.erase(last);
-        echo += wide ? "\033[D\033[K" : " \033[D";
+        echo += wide ? "\b\b\033[K" : "\b \b";
         return console_read_more;
     }
     if (b == 27) {
@@ -88,6 +85,7 @@ console_read_result console_line_editor::feed(int byte, std::string& buffer, std
         return console_read_more;
     }
     buffer += static_cast<char>(b);
+    echo += static_cast<char>(b);
     return b == '\n' ? console_read_line : console_read_more;
 }
 

@@ -27,8 +27,11 @@ enum console_read_result {
 
 class console_line_editor {
 public:
-    // Takes one byte of input (EOF: -1). Text for the terminal (erasing after BS,
-    // clearing the line before a recall) is appended to echo.
+    // Takes one byte of input (EOF: -1). What the terminal shows for it is
+    // appended to echo: the byte itself, the erasing of the last character for BS,
+    // the clearing of the line before a recall. The console echoes a byte when it
+    // reads it, as a console window does: typed ahead while a command runs, it
+    // shows after the prompt that takes it, not amid the command's output.
     console_read_result feed(int byte, std::string& buffer, std::string& echo);
 
 private:

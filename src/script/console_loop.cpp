@@ -63,6 +63,9 @@ public:
         if (wakes[0] && wakes[1]) WaitForMultipleObjects(2, wakes, FALSE, INFINITE);
     }
 
+    // Bytes taken from the pipe and not handed out yet.
+    bool buffered() const { return next_ < size_; }
+
     int next()
     {
         if (next_ < size_) return buffer_[next_++];
@@ -139,6 +142,7 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
         unsigned prompted_after = runs();
         print(std::string(console_prompt) + buffer);
         console_read_result r = console_read_more;
+        std::string echo;
         while (r == console_read_more) {
             int c = input.next();
             if (c == EOF) {
@@ -160,9 +164,12 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
                 }
                 continue;
             }
-            std::string echo;
+            // The echo of what was read together goes out in one piece.
             r = editor.feed(c, buffer, echo);
-            if (!echo.empty()) print(echo);
+            if (!echo.empty() && (r != console_read_more || !input.buffered())) {
+                print(echo);
+                echo.clear();
+            }
         }
         if (r == console_read_recalled) continue;
         if (thread->interruption_requested()) return 0;

@@ -163,6 +163,9 @@ int queued_file_write(lua_State* L)
     return 1;
 }
 
+// The reads of standard input under way (script_reads_input).
+std::atomic<int> g_input_reads{0};
+
 // Standard input belongs to a run until it is asked to stop: from then on its
 // input has ended (nil, as at the end of input; also in finalizers and other code
 // the hook does not reach), so input typed later goes to the console and the next
@@ -179,8 +182,13 @@ int guarded_stdin_call(lua_State* L)
     };
     if (!(run && run->stopped())) {
         stream_hold hold;
-        if (!run || !run->stopped())
+        if (!run || !run->stopped()) {
+            struct reading {
+                reading() { ++g_input_reads; }
+                ~reading() { --g_input_reads; }
+            } counted;
             return call_original(L);
+        }
     }
     lua_pushnil(L);
     return 1;
@@ -438,6 +446,8 @@ const thread::easy_thread* this_thread_run()
 {
     return t_worker;
 }
+
+bool script_reads_input() { return g_input_reads.load() > 0; }
 
 bool script_stop_requested()
 {

@@ -40,6 +40,10 @@ const thread::easy_thread* this_thread_run();
 // until the run ends, so library functions that wait can poll it and give up, and
 // every library function refuses to act once it is set.
 bool script_stop_requested();
+// True while some run waits in a read of standard input (io.read, io.lines and
+// their file methods on io.stdin): a console window then echoes what is typed, as
+// a console does for a program that reads.
+bool script_reads_input();
 
 } // namespace script
 } // namespace tarno

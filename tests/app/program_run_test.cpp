@@ -375,6 +375,13 @@ TEST(ProgramRun, AStoppedScriptReachesNothing)
     testing_support::expect_stopped_scripts_reach_nothing("dovra2.exe", "", 32774 /* the Command pane */);
 }
 
+// Commands typed ahead in the Command pane show whole after the prompts that take
+// them, not split around the output before.
+TEST(ProgramRun, CommandsTypedAheadShowWholeAfterTheirPrompts)
+{
+    testing_support::expect_typed_ahead_commands_show_whole("dovra2.exe", "", 32774 /* the Command pane */);
+}
+
 // An image given on the command line larger than the 1 MiB buffer loads whole; one
 // with a record beyond the buffer says so.
 TEST(ProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)

@@ -350,6 +350,14 @@ TEST(DovraProgramRun, AStoppedScriptReachesNothing)
     testing_support::expect_stopped_scripts_reach_nothing("dovra.exe", "ShowStruct=2\r\n", 0);
 }
 
+// Commands typed ahead in the Lua console show whole after the prompts that take
+// them, not split around the output before.
+TEST(DovraProgramRun, CommandsTypedAheadShowWholeAfterTheirPrompts)
+{
+    // Pane mode 2: the Lua console is the second pane.
+    testing_support::expect_typed_ahead_commands_show_whole("dovra.exe", "ShowStruct=2\r\n", 0);
+}
+
 // An image given on the command line larger than the 1 MiB buffer loads whole; one
 // with a record beyond the buffer says so.
 TEST(DovraProgramRun, GuessedImagesLoadWholeOrSayWhatWasLeftOut)

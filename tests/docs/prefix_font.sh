@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The dialog font of the manual's pictures in the Wine prefix (scripts/wine_fonts.sh,
-# run by scripts/setup.sh). On a copy of the build's prefix with Wine's own
-# substitutes, the first run gives MS Shell Dlg and MS UI Gothic to IPA PGothic,
-# the second changes nothing, and Wine reads the values back in the programs'
-# locale; the build's prefix, which scripts/run.sh runs the programs in, reads them
-# too.
+# The fonts of the manual's pictures in the Wine prefix (scripts/wine_fonts.sh, run
+# by scripts/setup.sh). On a copy of the build's prefix with Wine's own
+# substitutes, the first run gives MS Shell Dlg and MS UI Gothic to IPA PGothic and
+# FixedSys and System to Motoya L Cedar, the second changes nothing, and Wine reads
+# the values back in the programs' locale; the build's prefix, which scripts/run.sh
+# runs the programs in, reads them too.
 # usage: prefix_font.sh (WINEPREFIX: the build's prefix)
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +12,8 @@ source "$top/tests/support/native_check.sh"
 native_check_start prefix_font wine wineserver
 src=$WINEPREFIX
 substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-faces=("MS Shell Dlg" "MS UI Gothic")
+faces=("MS Shell Dlg" "MS UI Gothic" FixedSys System)
+fonts=(IPAPGothic IPAPGothic MotoyaLCedar MotoyaLCedar)
 
 # Beside the prefix, so that its files can be hard-linked.
 copy="$src-prefix_font"
@@ -23,7 +24,8 @@ cp -al "$src/drive_c" "$copy/"
 cp -a "$src"/*.reg "$src/.update-timestamp" "$src/dosdevices" "$copy/"
 # Wine's own substitutes, as a new prefix has them.
 sed -i -e 's/^"MS Shell Dlg"="IPAPGothic"$/"MS Shell Dlg"="MS UI Gothic"/' \
-       -e '/^"MS UI Gothic"="IPAPGothic"$/d' "$copy/system.reg"
+       -e '/^"MS UI Gothic"="IPAPGothic"$/d' -e '/^"FixedSys"="MotoyaLCedar"$/d' \
+       -e '/^"System"="MotoyaLCedar"$/d' "$copy/system.reg"
 
 # The face's substitute as Wine reads it from the prefix.
 substitute() {
@@ -44,12 +46,13 @@ cp "$copy/system.reg" "$work/after-first.reg"
 second=$(fonts) || fail "the second run failed: $second"
 [ -z "$second" ] || fail "the second run did not skip the step: $second"
 cmp -s "$copy/system.reg" "$work/after-first.reg" || fail "the second run changed the registry"
-for face in "${faces[@]}"; do
-  [ "$(grep -cx "\"$face\"=\"IPAPGothic\"" "$copy/system.reg")" = 1 ] ||
+for i in "${!faces[@]}"; do
+  face=${faces[$i]} font=${fonts[$i]}
+  [ "$(grep -cx "\"$face\"=\"$font\"" "$copy/system.reg")" = 1 ] ||
     fail "$face is not substituted once in the copy's registry file"
   got=$(substitute "$copy" "$face")
-  [ "$got" = IPAPGothic ] || fail "Wine reads '$got' for $face in the copy"
+  [ "$got" = "$font" ] || fail "Wine reads '$got' for $face in the copy"
   got=$(substitute "$src" "$face")
-  [ "$got" = IPAPGothic ] || fail "the build's prefix has '$got' for $face: run scripts/setup.sh"
+  [ "$got" = "$font" ] || fail "the build's prefix has '$got' for $face: run scripts/setup.sh"
 done
 native_check_end

@@ -155,14 +155,14 @@ TEST(ConsoleLine, EditorTable)
         console_read_result result;
         std::string buffer, echo;
     } cases[] = {
-        {"ab\r\n", "", console_read_line, "ab\r\n", ""},
-        {"abc\x08", "", console_read_more, "ab", " \033[D"},
-        {"\x08", "", console_read_more, "", "\033[C"},                        // the prompt stays
-        {"a\x82\xA0\x08", "", console_read_more, "a", "\033[D\033[K"},       // both bytes of a double-byte character
-        {"\x95\x5C\x08", "", console_read_more, "", "\033[D\033[K"},
-        {"\x08", "\x82", console_read_more, "", " \033[D"},                   // a lone lead byte is one byte
-        {"\x1BOx", "", console_read_more, "x", ""},                           // ESC then not [: dropped
-        {"\x1B[Cy", "", console_read_more, "y", ""},
+        {"ab\r\n", "", console_read_line, "ab\r\n", "ab\r\n"},               // each byte as it is read
+        {"abc\x08", "", console_read_more, "ab", "abc\b \b"},
+        {"\x08", "", console_read_more, "", ""},                              // the prompt stays
+        {"a\x82\xA0\x08", "", console_read_more, "a", "a\x82\xA0\b\b\033[K"}, // both bytes of a double-byte character
+        {"\x95\x5C\x08", "", console_read_more, "", "\x95\x5C\b\b\033[K"},
+        {"\x08", "\x82", console_read_more, "", "\b \b"},                    // a lone lead byte is one byte
+        {"\x1BOx", "", console_read_more, "x", "x"},                          // ESC then not [: dropped
+        {"\x1B[Cy", "", console_read_more, "y", "y"},
     };
     for (const Case& c : cases) {
         edit_result r = edit(c.bytes, c.start);

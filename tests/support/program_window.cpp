@@ -856,4 +856,83 @@ void expect_settings_survive_closing_together(const char* first, const char* sec
     EXPECT_EQ(spoilt, 0) << "of " << rounds << " rounds";
 }
 
+void expect_typed_ahead_commands_show_whole(const char* program, const std::string& ini_lines,
+                                            unsigned show_console)
+{
+    temp_dir dir;
+    const std::string ini = dir.file("settings.ini");
+    write_file(ini, "[dovra\\Option]\r\n" + ini_lines);
+    PROCESS_INFORMATION process = {};
+    HWND frame = start_program_on_letters(program, " -ini \"" + ini + "\"", dir.file("d.bin"), process);
+    ASSERT_NE(frame, nullptr);
+    if (show_console)
+        PostMessageA(frame, WM_COMMAND, show_console, 0);
+    HWND console = nullptr;
+    EXPECT_TRUE(wait_condition([&] { return (console = child_of_class(frame, "term#Control")) != nullptr; }));
+    // The console's lines as a user copies them, trailing blanks dropped.
+    auto lines = [&] {
+        std::vector<std::string> out;
+        const std::string text = terminal_text(console);
+        for (size_t at = 0; at <= text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(at, end - at);
+            line.erase(line.find_last_not_of("\r ") + 1);
+            out.push_back(line);
+            at = end + 1;
+        }
+        while (!out.empty() && out.back().empty())
+            out.pop_back();
+        return out;
+    };
+    auto shown = [&] {
+        std::string all;
+        for (const std::string& line : lines())
+            all += line + "\n";
+        return all;
+    };
+    // Prompted once (the load's message may follow the prompt on its line).
+    EXPECT_TRUE(wait_condition([&] { return shown().find('>') != std::string::npos; })) << shown();
+    struct Case {
+        const char* typed;
+        const char* shown_then; // once the console's last line is this, `then` is typed
+        const char* then;
+        std::vector<std::string> tail; // the console's last lines once it all ran
+    } cases[] = {
+        {"calc 1 + 2\rexe print('abc')\r", "", "",
+         {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('abc')", "abc", ">"}},
+        {"exe print('abc')\rcalc 1 + 2\r", "", "",
+         {"> exe print('abc')", "abc", "> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", ">"}},
+        {"calc 1 + 3\b2\rexe print('a\bbc')\r", "", "",
+         {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('bc')", "bc", ">"}},
+        // Typed while a run waits in a read: echoed as it is typed, above the run's
+        // answer.
+        {"exe print('ready') print('got:' .. io.read())\r", "ready", "hello\r",
+         {"> exe print('ready') print('got:' .. io.read())", "ready", "hello", "got:hello", ">"}},
+    };
+    for (const Case& c : cases) {
+        // A fresh prompt first, then the lines.
+        type_into(console, "\r" + std::string(c.typed));
+        if (*c.then) {
+            EXPECT_TRUE(wait_condition([&] {
+                const std::vector<std::string> now = lines();
+                return !now.empty() && now.back() == c.shown_then;
+            }, wait_limit_ms, 100)) << shown();
+            type_into(console, c.then);
+        }
+        const std::string last_output = c.tail[c.tail.size() - 2];
+        // Until the last command's output stands above a prompt with nothing typed.
+        wait_condition([&] {
+            const std::vector<std::string> now = lines();
+            return now.size() >= 2 && now.back() == ">" && now[now.size() - 2] == last_output;
+        }, wait_limit_ms, 100);
+        const std::vector<std::string> now = lines();
+        const size_t n = std::min(now.size(), c.tail.size());
+        EXPECT_EQ(std::vector<std::string>(now.end() - static_cast<std::ptrdiff_t>(n), now.end()), c.tail)
+            << program << " shows:\n" << shown();
+    }
+    close_program(frame, process);
+}
+
 } // namespace testing_support

@@ -106,6 +106,14 @@ void expect_marked_saves_keep_every_edit(const char* program);
 void expect_close_waits_for_load_questions(const char* program);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
+// Starts `program` on a file of letters with the settings `ini_lines` (`show_console`,
+// when not 0, is the frame command that shows its console) and types commands into
+// its console in one go, each key posted, before the first command's output came
+// (console commands and script runs, in both orders, with a key erased): each line
+// shows whole after the prompt that takes it, with its output below it. A line typed
+// while a run waits in a read shows as it is typed.
+void expect_typed_ahead_commands_show_whole(const char* program, const std::string& ini_lines,
+                                            unsigned show_console);
 
 // What the window's client area shows on the screen now, as another process sees
 // it (0x00RRGGBB, row by row). A caret in the window is left out (its pixels read

@@ -180,7 +180,7 @@ void CTermWnd::SendInput(const char* bytes, size_t length, bool echo)
     if (!m_input || !length) return;
     // Through the pump's input queue: a full pipe never holds up this thread.
     m_store.push_input(bytes, length);
-    if (echo && m_local_echo) Output(bytes, length);
+    if (echo && m_local_echo && EchoesTyping()) Output(bytes, length);
 }
 
 BOOL CTermWnd::PreTranslateMessage(MSG* message)

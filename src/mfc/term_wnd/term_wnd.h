@@ -49,8 +49,12 @@ public:
 
 protected:
     // Typed and pasted bytes go to the input endpoint (and, with local echo, to
-    // the screen); nothing happens without an endpoint.
+    // the screen, unless their reader echoes them); nothing happens without an
+    // endpoint.
     void SendInput(const char* bytes, size_t length, bool echo);
+    // Whether the window shows what is typed as it is typed: not when the console
+    // loop reads it, which shows each byte as it reads it (after its prompt).
+    virtual bool EchoesTyping() const { return true; }
     bool StartPump(bridge::operation_base* b);
     void KeepPending(const char* bytes, size_t length);
 

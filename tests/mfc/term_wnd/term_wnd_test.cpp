@@ -278,8 +278,7 @@ TEST(LuaWnd, CommandConsoleRunsCommandsAndScripts)
         auto type = [&](const std::string& text) {
             for (char c : text) console.SendMessage(WM_CHAR, static_cast<unsigned char>(c));
         };
-        // A command is typed once the console has prompted: typed earlier, the
-        // window's echo stands before the prompt, as in any terminal.
+        // A command is typed once the console has prompted, as a user types it.
         auto command = [&](const std::string& text) {
             EXPECT_TRUE(wait_for([&] { return at_prompt(console); })) << screen();
             type(text);
