@@ -60,7 +60,7 @@ DWORD WINAPI nothing_native(void*)
 
 } // namespace
 
-BENCHMARK("script memory")
+BENCHMARK("memory of runs")
 {
     const int runs = 4000;
     {
