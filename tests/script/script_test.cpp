@@ -191,6 +191,20 @@ struct end_window {
     }
 };
 
+// Waits until the captured output holds text (the pump still running); the output
+// seen so far.
+std::string wait_for_output(stdio_capture& capture, std::string& seen, const std::string& text)
+{
+    DWORD start = GetTickCount();
+    tarno::bridge::chunk_queue::chunk c;
+    while (seen.find(text) == std::string::npos && GetTickCount() - start < 30000) {
+        while (capture.window_side().pop_output(c))
+            seen.append(c.begin(), c.end());
+        Sleep(5);
+    }
+    return seen;
+}
+
 } // namespace
 
 TEST(ScriptThread, StopEndsEndlessLoopsAlsoWhenTheyCatchErrors)
@@ -207,13 +221,15 @@ TEST(ScriptThread, StopEndsEndlessLoopsAlsoWhenTheyCatchErrors)
         stdio_capture capture;
         script_thread worker;
         unsigned id = worker.start(code(std::string("print('go') ") + loop), w.hwnd);
-        Sleep(100);
+        // Stopped once it runs its loop.
+        std::string seen;
+        ASSERT_EQ("go\n", wait_for_output(capture, seen, "go\n")) << loop;
         EXPECT_FALSE(worker.has_finished()) << loop;
         DWORD start = GetTickCount();
         EXPECT_TRUE(worker.stop_serving(false));
         EXPECT_LT(GetTickCount() - start, 10000u) << loop;
         EXPECT_TRUE(w.wait_end(id)) << loop;
-        std::string out = capture.finish();
+        std::string out = seen + capture.finish();
         EXPECT_EQ(0u, out.find("go\n")) << out;
         EXPECT_NE(std::string::npos, out.find("interrupted!\n")) << out;
         EXPECT_EQ(nullptr, running_script());
@@ -262,10 +278,11 @@ TEST(ScriptThread, StoppingAScriptThatWaitsForTheUiThreadGetsThrough)
     g_ui_window = w.hwnd;
     stdio_capture capture;
     script_thread worker;
-    script_request r = code("while true do t.send() end");
+    script_request r = code("print('go') while true do t.send() end");
     r.modules.push_back({"t", t_send_functions});
     worker.start(r, w.hwnd);
-    Sleep(100);
+    std::string seen;
+    ASSERT_EQ("go\n", wait_for_output(capture, seen, "go\n"));
     DWORD start = GetTickCount();
     // A new start stops the running script first, serving its sends meanwhile.
     unsigned id = worker.start(code("print('next')"), w.hwnd);
@@ -284,33 +301,16 @@ TEST(ScriptThread, DestroyingAWorkerStopsItsRunWithoutDeadlock)
     DWORD start;
     {
         script_thread worker;
-        script_request r = code("while true do t.send() end");
+        script_request r = code("print('go') while true do t.send() end");
         r.modules.push_back({"t", t_send_functions});
         worker.start(r, w.hwnd);
-        Sleep(100);
+        std::string seen;
+        ASSERT_EQ("go\n", wait_for_output(capture, seen, "go\n"));
         start = GetTickCount();
     }
     EXPECT_LT(GetTickCount() - start, 10000u);
     EXPECT_NE(std::string::npos, capture.finish().find("interrupted!"));
 }
-
-namespace {
-
-// Waits until the captured output holds text (the pump still running); the output
-// seen so far.
-std::string wait_for_output(stdio_capture& capture, std::string& seen, const std::string& text)
-{
-    DWORD start = GetTickCount();
-    tarno::bridge::chunk_queue::chunk c;
-    while (seen.find(text) == std::string::npos && GetTickCount() - start < 30000) {
-        while (capture.window_side().pop_output(c))
-            seen.append(c.begin(), c.end());
-        Sleep(5);
-    }
-    return seen;
-}
-
-} // namespace
 
 TEST(ScriptThread, InterruptedNamesOnlyTheInnermostPosition)
 {
