@@ -306,35 +306,13 @@ ULONGLONG last_written(const std::string& file)
     return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
-namespace {
-
-// The file's bytes, read without standing in the way of whoever has it open to
-// move or delete it: the save that just replaced the file still holds it, open
-// for its move, for a moment after the move. "" when it cannot be read.
-std::string read_beside_mover(const std::string& file)
-{
-    HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "";
-    std::string bytes;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    CloseHandle(h);
-    return bytes;
-}
-
-} // namespace
-
 std::string saved_through(HWND frame, const std::string& file, unsigned long limit_ms)
 {
     const ULONGLONG before = last_written(file);
     PostMessageA(frame, WM_COMMAND, 57603 /* save */, 0);
     if (!wait_condition([&] { return last_written(file) != before; }, limit_ms))
         return "";
-    return read_beside_mover(file);
+    return read_file(file);
 }
 
 void close_program(HWND frame, PROCESS_INFORMATION& process)

@@ -79,17 +79,22 @@ void write_file(const std::string& path, const std::string& bytes)
     std::fclose(f);
 }
 
+// Read without standing in the way of whoever still has the file open to move or
+// delete it: a program that just put the file in place by a move holds it, open for
+// the move, for a moment after the move, and a reader that shares no deletion then
+// finds it busy.
 std::string read_file(const std::string& path)
 {
     std::string out;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
         return out;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0)
         out.append(buf, n);
-    std::fclose(f);
+    CloseHandle(h);
     return out;
 }
 
