@@ -178,9 +178,12 @@ bool CTermWnd::StartPump(bridge::operation_base* b)
 void CTermWnd::SendInput(const char* bytes, size_t length, bool echo)
 {
     if (!m_input || !length) return;
+    // Whether to echo is settled before the bytes go on: a reader that takes them
+    // (a script's read that ends with this line) must not change the answer.
+    const bool shown = echo && m_local_echo && EchoesTyping();
     // Through the pump's input queue: a full pipe never holds up this thread.
     m_store.push_input(bytes, length);
-    if (echo && m_local_echo && EchoesTyping()) Output(bytes, length);
+    if (shown) Output(bytes, length);
 }
 
 BOOL CTermWnd::PreTranslateMessage(MSG* message)
