@@ -64,6 +64,18 @@ inline void report(const std::string& what, double value, const char* unit)
     }
 }
 
+// A line of text among the figures (why a figure is missing).
+inline void note(const std::string& text)
+{
+    const std::string line = text + "\n";
+    std::fflush(stdout);
+    int fd = figure_output();
+    if (fd < 0 || _write(fd, line.data(), static_cast<unsigned>(line.size())) != static_cast<int>(line.size())) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
+    }
+}
+
 // n bytes of a xorshift sequence: random-looking, incompressible, repeatable.
 inline std::vector<unsigned char> xorshift_bytes(size_t n, unsigned seed)
 {

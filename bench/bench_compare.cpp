@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -167,9 +168,11 @@ BENCHMARK("compare two programs")
         std::string command = "\"" + program + "\" -ini \"" + ini + "\" -read \"" + files[k] + "\"";
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &p[k]))
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &p[k])) {
+            bench::note("compare two programs: dovra2.exe did not start (error " + std::to_string(GetLastError()) + "), no figure");
             return;
-        for (int i = 0; i < 400 && !frames[k]; ++i) {
+        }
+        for (int i = 0; i < 1200 && !frames[k]; ++i) {
             Sleep(25);
             HWND f = nullptr;
             while ((f = FindWindowExA(nullptr, f, "dovra#MainFrame", nullptr))) {
@@ -182,29 +185,69 @@ BENCHMARK("compare two programs")
             }
         }
     }
+    // The clock runs from the command to the box that reports the differences. With
+    // more program windows open the command first lists them: the peer is chosen
+    // there and the clock starts again, so only the compare is timed. Any other
+    // report (a failure) gives no figure.
     double seconds = -1;
+    std::string result_start;
+    load_resource_string(IDS_COMPARE_RESULT, result_start);
+    result_start = result_start.substr(0, result_start.find('%'));
     if (frames[0] && frames[1]) {
         LARGE_INTEGER f0, t0, t1;
         QueryPerformanceFrequency(&f0);
         QueryPerformanceCounter(&t0);
         PostMessageA(frames[0], WM_COMMAND, ID_COMPARE, 0);
+        HWND chosen_in = nullptr;
         for (int i = 0; i < 6000; ++i) {
             HWND box = nullptr;
             while ((box = FindWindowExA(nullptr, box, "#32770", nullptr))) {
                 DWORD process = 0;
                 GetWindowThreadProcessId(box, &process);
-                if (process == p[0].dwProcessId && IsWindowVisible(box))
+                if (process == p[0].dwProcessId && IsWindowVisible(box) && box != chosen_in)
                     break;
             }
-            if (box) {
-                QueryPerformanceCounter(&t1);
-                seconds = static_cast<double>(t1.QuadPart - t0.QuadPart) / f0.QuadPart;
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                break;
+            if (!box) {
+                Sleep(5);
+                continue;
             }
-            Sleep(5);
+            if (HWND list = GetDlgItem(box, IDC_COMPARE_LIST)) {
+                const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+                int peer = -1;
+                for (int k = 0; k < count && peer < 0; ++k) {
+                    // Read as wide text: between processes the ANSI form comes back wide.
+                    wchar_t wide[1100] = {};
+                    char caption[2200] = {};
+                    if (SendMessageW(list, LB_GETTEXTLEN, k, 0) < 1100)
+                        SendMessageW(list, LB_GETTEXT, k, reinterpret_cast<LPARAM>(wide));
+                    WideCharToMultiByte(CP_ACP, 0, wide, -1, caption, sizeof caption, nullptr, nullptr);
+                    if (std::strstr(caption, files[1].c_str()))
+                        peer = k;
+                }
+                if (peer < 0) {
+                    bench::note("compare two programs: the peer is not in the list of windows, no figure");
+                    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+                    break;
+                }
+                SendMessageA(list, LB_SETCURSEL, peer, 0);
+                chosen_in = box;
+                QueryPerformanceCounter(&t0);
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                continue;
+            }
+            QueryPerformanceCounter(&t1);
+            char text[512] = {};
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            if (!result_start.empty() && std::strncmp(text, result_start.c_str(), result_start.size()) == 0)
+                seconds = static_cast<double>(t1.QuadPart - t0.QuadPart) / f0.QuadPart;
+            else
+                bench::note(std::string("compare two programs: the compare reported \"") + text + "\", no figure");
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            break;
         }
     }
+    if (!frames[0] || !frames[1])
+        bench::note("compare two programs: a program's window did not show within 30 s, no figure");
     if (seconds > 0)
         bench::report("compare 64 MiB between two programs (1 MiB chunks, 64 runs)", n / seconds / 1e6, "MB/s");
     for (int k = 0; k < 2; ++k) {
