@@ -121,6 +121,13 @@ bool opens_like_an_image(const char* path)
 
 } // namespace
 
+void data_file_reader::GrowToOpen(const char* path, int kind)
+{
+    const bool image = kind == file_kind_srecord || kind == file_kind_intel_hex;
+    if ((image && opens_like_an_image(path)) || kind == file_kind_numeric_text)
+        GrowFor(tarno::misc::file_size(path));
+}
+
 bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool read_only, loaded_data& out)
 {
     if (detect) {
