@@ -509,9 +509,9 @@ void CChildView::OnFileOpen()
     if (!AskOpen(path, kind, read_only))
         return;
     m_file.kind = kind >= dovra::file_kind_raw && kind <= dovra::file_kind_numeric_text ? kind : dovra::file_kind_raw;
-    // The buffer grows for the file before any reader runs, whatever its kind: an
-    // image's text is larger than its data, so it always fits what the file holds.
-    dovra::data_file_reader(m_memory, m_mapped, *m_prompt).GrowFor(tarno::misc::file_size(path.c_str()));
+    // Room for the file before its reader runs: an image's text is larger than its
+    // data, so it always fits what the file holds.
+    dovra::data_file_reader(m_memory, m_mapped, *m_prompt).GrowToOpen(path.c_str(), m_file.kind);
     m_capacity = m_memory.GetCapacity();
     OpenDataFile(path.c_str(), false, read_only);
 }

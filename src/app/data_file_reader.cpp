@@ -79,30 +79,54 @@ namespace {
 
 // Whether the file's first line is a record (or a comment) of an image format. The
 // image readers decide a file by that line: one whose first line is not a record
-// is no image, and none of its bytes can enter the buffer through them.
+// is no image, and none of its bytes can enter the buffer through them. The line is
+// found and judged as the readers find and judge it: line ends before it vanish,
+// however many; the text ends at a Ctrl-Z; a zero byte anywhere in the line refuses
+// it; and a line longer than any record is decided by its start, a record with more
+// after it being taken.
 bool opens_like_an_image(const char* path)
 {
     std::FILE* f = std::fopen(path, "rb");
     if (!f)
         return false;
-    // Longer than any record's line, whose start then decides it, as it does in a load.
-    char text[1024];
-    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    auto is_record = [](const std::string& line) {
+        return tarno::misc::CMotHex().ParseLine(line.c_str()) == tarno::misc::rom_parse_ok ||
+               tarno::misc::CIntelHex().ParseLine(line.c_str()) == tarno::misc::rom_parse_ok;
+    };
+    // One character more than the longest record's line decides any longer line.
+    const size_t deciding = tarno::misc::rom_longest_record_line + 1;
+    std::string line;
+    bool ended = false, refused = false; // the line (or the text) has ended
+    char chunk[4096];
+    size_t n;
+    while (!ended && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        for (size_t i = 0; i < n && !ended; ++i) {
+            const char c = chunk[i];
+            if (c == '\r' || c == '\n') {
+                ended = !line.empty();
+            } else if (c == 0x1A) {
+                ended = true;
+            } else if (c == '\0') {
+                ended = refused = true;
+            } else if (line.size() < deciding) {
+                line += c;
+                if (line.size() == deciding && !is_record(line))
+                    ended = refused = true;
+            }
+        }
+    }
     std::fclose(f);
-    // Line ends before the first line vanish; the text ends at a Ctrl-Z.
-    size_t first = 0;
-    while (first < n && (text[first] == '\r' || text[first] == '\n'))
-        ++first;
-    size_t end = first;
-    while (end < n && text[end] != '\r' && text[end] != '\n' && text[end] != 0x1A)
-        ++end;
-    text[end] = '\0';
-    const char* line = text + first;
-    return tarno::misc::CMotHex().ParseLine(line) == tarno::misc::rom_parse_ok ||
-           tarno::misc::CIntelHex().ParseLine(line) == tarno::misc::rom_parse_ok;
+    return !refused && is_record(line);
 }
 
 } // namespace
+
+void data_file_reader::GrowToOpen(const char* path, int kind)
+{
+    const bool image = kind == file_kind_srecord || kind == file_kind_intel_hex;
+    if ((image && opens_like_an_image(path)) || kind == file_kind_numeric_text)
+        GrowFor(tarno::misc::file_size(path));
+}
 
 bool data_file_reader::ReadKind(const char* path, bool detect, int kind, bool read_only, loaded_data& out)
 {

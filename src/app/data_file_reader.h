@@ -77,6 +77,12 @@ public:
     // Grows the buffer for a file of that size (it never shrinks here). When the
     // larger buffer cannot be had, the old capacity stays and the file is cut.
     void GrowFor(unsigned long long file_size);
+    // File > Open's room for the file before the reader of `kind` runs: by the
+    // same rule as the guess, the buffer grows for an image only when the file's
+    // first line is an image's, and for numeric text. Raw bytes need none here: read
+    // for editing the raw reader makes its own, read-only they are shown through
+    // the mapping and leave the buffer as it was.
+    void GrowToOpen(const char* path, int kind);
     unsigned GetCapacity() const;
     // Empty at the current capacity with an empty journal.
     void ResetMemory();

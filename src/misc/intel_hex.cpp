@@ -38,8 +38,7 @@ void append_base_record(text_file_writer& out, uint8_t type, uint32_t value)
 
 } // namespace
 
-// ':', then count, two offset bytes, type, 255 data bytes and the checksum as digit pairs.
-CIntelHex::CIntelHex() : CRomData(1 + 2 * (5 + 255)) {}
+CIntelHex::CIntelHex() : CRomData(rom_longest_record_line) {}
 
 int CIntelHex::ParseLine(const char* text)
 {

@@ -58,8 +58,9 @@ void append_end_record(text_file_writer& out, const rom_start& start)
 
 } // namespace
 
-// "S", the type, then at most 255 bytes (count included) as digit pairs.
-CMotHex::CMotHex() : CRomData(4 + 2 * 255) { std::memset(header_, 0, sizeof header_); }
+// "S", the type, the count, then as many bytes as the count says as digit pairs:
+// 820 characters for the largest count.
+CMotHex::CMotHex() : CRomData(4 + 2 * rom_largest_count) { std::memset(header_, 0, sizeof header_); }
 
 int CMotHex::ParseLine(const char* text)
 {

@@ -120,9 +120,9 @@ int CRomData::Load(const char* path, xdata::XDtEdit& data, bool mask)
     data.Clear();
     ranges_.clear();
     start_ = rom_start();
-    // Room for the limit and one more record of at most 255 bytes.
-    if (pending_.size() < pending_limit + 256)
-        pending_.resize(pending_limit + 256);
+    // Room for the limit and one more record of the largest count.
+    if (pending_.size() < pending_limit + rom_largest_count)
+        pending_.resize(pending_limit + rom_largest_count);
     pending_size_ = 0;
     overlong_ = false;
     reader_ = &choose_hex_reader();

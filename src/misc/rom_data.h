@@ -46,6 +46,15 @@ inline uint32_t rom_hex_digit(unsigned char c)
     return (c & 0x0Fu) + 9 * ((c >> 6) & 1u);
 }
 
+// The largest value a two-character count field reads as: the digit rule gives a
+// character at most 24 (an 'O', for one), so 24 * 16 + 24. No line longer than a
+// record of this count is a record (or only one with more after it), so the readers
+// judge a long line by its start alike wherever the file's reads cut it.
+const uint32_t rom_largest_count = 24 * 16 + 24;
+// Characters of the longest line either format reads as a record: an Intel HEX
+// record of that count (':', count, offset, type, data and checksum pairs).
+const size_t rom_longest_record_line = 1 + 2 * (5 + rom_largest_count);
+
 class CRomData {
 public:
     virtual ~CRomData();
@@ -105,7 +114,8 @@ public:
                                 uint32_t address_offset, std::vector<rom_range>& chosen);
 
 protected:
-    // longest_line: characters of the longest record the format can hold.
+    // longest_line: characters of the longest record the format reads (a count of
+    // rom_largest_count).
     explicit CRomData(size_t longest_line);
 
     // Parses the line in line() and line_length(): a copy made by ParseLine, or the

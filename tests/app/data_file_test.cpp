@@ -280,6 +280,45 @@ TEST_F(DataFileTest, AReadOnlyGuessGrowsTheBufferOnlyForAnImage)
     }
 }
 
+// The guess finds an image's first line as the readers do: after any number of
+// blank lines (also past the first read of the file), up to a Ctrl-Z, refused for a
+// zero byte anywhere in it, and judged by its start when it runs on.
+TEST_F(DataFileTest, AGuessJudgesTheFirstLineAsTheReadersDo)
+{
+    const std::string s_record = "S107000041424344EE", i_record = ":0400000041424344F2";
+    std::string crlf_600, lf_70000(70000, '\n');
+    for (int i = 0; i < 600; ++i)
+        crlf_600 += "\r\n";
+    struct {
+        const char* name;
+        std::string text;
+        int kind;
+    } cases[] = {
+        {"S-record after 600 CR LF", crlf_600 + s_record + "\r\nS9030000FC\r\n", file_kind_srecord},
+        {"Intel HEX after 70,000 LF", lf_70000 + i_record + "\n:00000001FF\n", file_kind_intel_hex},
+        {"Intel HEX record running on past 4 KiB", crlf_600 + i_record + std::string(5000, '7') + "\r\n",
+         file_kind_intel_hex},
+        {"a record ended by a Ctrl-Z", crlf_600 + s_record + "\x1A" + "\x01\x02", file_kind_srecord},
+        {"blank lines and text", crlf_600 + "text\r\n" + s_record + "\r\n", file_kind_raw},
+        {"a zero byte after the record", s_record + std::string(1, '\0') + "\r\n", file_kind_raw},
+        {"a zero byte far into a record running on", i_record + std::string(5000, '7') + std::string(1, '\0'),
+         file_kind_raw},
+        {"blank lines only", crlf_600, file_kind_raw},
+    };
+    const std::string path = dir.file("guess.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(path, c.text);
+        memory.Reallocate(capacity_1m, nullptr, 0);
+        ASSERT_TRUE(reader.Read(path.c_str(), true, file_kind_raw, false, out));
+        report();
+        EXPECT_EQ(out.kind, c.kind);
+        if (c.kind != file_kind_raw && out.kind == c.kind) {
+            EXPECT_EQ(as_text(contents(memory)), "ABCD");
+        }
+    }
+}
+
 TEST_F(DataFileTest, WithoutDetectionTheKindChoosesTheReader)
 {
     bytes_t bytes = counting(20);

@@ -294,47 +294,70 @@ TEST_F(ViewFilesTest, GuessedImagesGrowTheBufferOrSayWhatWasLeftOut)
 
 // A raw file opened read-only is shown through its mapping, whichever road opens it:
 // the memory buffer keeps its 1 MiB however large the file. Opened for editing, the
-// bytes go into the buffer, which grows for them.
+// bytes go into the buffer, which grows for them. Opened as an image, a file whose
+// first line is no record fails to load and leaves the buffer as it was too.
 TEST_F(ViewFilesTest, ARawFileOpenedReadOnlyLeavesTheBufferAsItWas)
 {
     const unsigned size = 0x200040; // larger than the 1 MiB buffer
     const std::string raw = dir.file("raw.bin");
     write_file(raw, std::string(size, '\xFF'));
+    enum road { command_line, read_option, dropped, file_open };
     struct {
         const char* name;
-        bool dropped, read_flag;
-        dovra::prompt_answer read_only; // the answer to the read-only question, if asked
+        road way;
+        bool read_only; // the answer to the read-only question, or the dialog's check box
+        int kind;       // the dialog's file type
         unsigned capacity;
     } cases[] = {
-        {"-read on the command line", false, true, dovra::answer_yes, dovra::capacity_1m},
-        {"Yes to read-only on the command line", false, false, dovra::answer_yes, dovra::capacity_1m},
-        {"Yes to read-only for a drop", true, false, dovra::answer_yes, dovra::capacity_1m},
-        {"No to read-only on the command line", false, false, dovra::answer_no, dovra::capacity_16m},
-        {"No to read-only for a drop", true, false, dovra::answer_no, dovra::capacity_16m},
+        {"-read on the command line", read_option, true, dovra::file_kind_raw, dovra::capacity_1m},
+        {"Yes to read-only on the command line", command_line, true, dovra::file_kind_raw, dovra::capacity_1m},
+        {"Yes to read-only for a drop", dropped, true, dovra::file_kind_raw, dovra::capacity_1m},
+        {"File > Open, read-only checked", file_open, true, dovra::file_kind_raw, dovra::capacity_1m},
+        {"No to read-only on the command line", command_line, false, dovra::file_kind_raw, dovra::capacity_16m},
+        {"No to read-only for a drop", dropped, false, dovra::file_kind_raw, dovra::capacity_16m},
+        {"File > Open, read-only not checked", file_open, false, dovra::file_kind_raw, dovra::capacity_16m},
+        {"File > Open as S-record, read-only checked", file_open, true, dovra::file_kind_srecord,
+         dovra::capacity_1m},
+        {"File > Open as Intel HEX", file_open, false, dovra::file_kind_intel_hex, dovra::capacity_1m},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dropped) {
+        const dovra::prompt_answer answer = c.read_only ? dovra::answer_yes : dovra::answer_no;
+        if (c.way == dropped) {
             answers = {};
             open({"-ini", ini});
-            prompt->answers = {c.read_only};
+            prompt->answers = {answer};
             view().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(make_drop({raw})));
+        } else if (c.way == file_open) {
+            answers = {};
+            open({"-ini", ini});
+            dialog_script::queue([&](HWND dialog) {
+                dialog_script::choose_type(dialog, c.kind);
+                dialog_script::check_read_only(dialog, c.read_only);
+                dialog_script::choose_file(dialog, raw);
+            });
+            frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+            ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
+        } else if (c.way == read_option) {
+            answers = {}; // nothing is asked
+            open({"-ini", ini, "-read", raw});
         } else {
-            if (c.read_flag) {
-                answers = {}; // nothing is asked
-                open({"-ini", ini, "-read", raw});
-            } else {
-                answers = {c.read_only};
-                open({"-ini", ini, raw});
-            }
+            answers = {answer};
+            open({"-ini", ini, raw});
         }
-        EXPECT_EQ(view().File().path, raw);
-        const bool read_only = c.capacity == dovra::capacity_1m;
-        EXPECT_EQ(view().m_data, read_only ? static_cast<tarno::xdata::XDtBase*>(&view().m_mapped)
-                                           : static_cast<tarno::xdata::XDtBase*>(&view().m_memory));
-        EXPECT_EQ(view().m_data->GetSize(), size);
         EXPECT_EQ(view().m_memory.GetCapacity(), c.capacity);
         EXPECT_EQ(view().Capacity(), c.capacity);
+        if (c.kind != dovra::file_kind_raw) {
+            EXPECT_EQ(prompt->shown, (std::vector<unsigned>{IDS_ROM_BAD_LINE, IDS_LOAD_FAILED}));
+            EXPECT_EQ(view().File().path, "");
+            close_frame();
+            continue;
+        }
+        EXPECT_TRUE(prompt->shown.empty()) << prompt->shown.front();
+        EXPECT_EQ(view().File().path, raw);
+        EXPECT_EQ(view().m_data, c.read_only ? static_cast<tarno::xdata::XDtBase*>(&view().m_mapped)
+                                             : static_cast<tarno::xdata::XDtBase*>(&view().m_memory));
+        EXPECT_EQ(view().m_data->GetSize(), size);
         close_frame();
     }
 }

@@ -10,6 +10,7 @@
 #include "classlib/win_app.h"
 #include "registory/settings_store.h"
 
+#include "dialog_script.h"
 #include "struct_value_edit.h"
 #include "test_support.h"
 #include "view_addresses.h"
@@ -315,17 +316,46 @@ TEST_F(DovraFrameTest, StructPaneShowsTheLastFileAndItsOffsetInEightDigits)
 }
 
 // A raw file opened read-only is shown through its mapping: the memory buffer keeps
-// its 1 MiB however large the file.
+// its 1 MiB however large the file, whether -read or File > Open's check box says
+// so. Opened for editing through File > Open, the bytes go into the grown buffer.
 TEST_F(DovraFrameTest, ARawFileOpenedReadOnlyLeavesTheBufferAsItWas)
 {
     const std::string data = dir.file("raw.bin");
     testing_support::write_file(data, std::string(0x200040, '\xFF'));
-    open(data);
-    CChildView& view = frame->m_wndView;
-    EXPECT_EQ(view.m_data, &view.m_mapped);
-    EXPECT_EQ(view.m_data->GetSize(), 0x200040u);
-    EXPECT_EQ(view.m_memory.GetCapacity(), dovra::capacity_1m);
-    EXPECT_EQ(view.Capacity(), dovra::capacity_1m);
+    enum road { read_option, open_checked, open_not_checked };
+    struct {
+        const char* name;
+        road way;
+        unsigned capacity;
+    } cases[] = {
+        {"-read on the command line", read_option, dovra::capacity_1m},
+        {"File > Open, read-only checked", open_checked, dovra::capacity_1m},
+        {"File > Open, read-only not checked", open_not_checked, dovra::capacity_16m},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.way == read_option) {
+            open(data);
+        } else {
+            open();
+            dialog_script::queue([&](HWND dialog) {
+                dialog_script::check_read_only(dialog, c.way == open_checked);
+                dialog_script::choose_file(dialog, data);
+            });
+            command(ID_FILE_OPEN);
+            ASSERT_EQ(dialog_script::pending_and_clear(), 0u);
+        }
+        CChildView& view = frame->m_wndView;
+        EXPECT_EQ(view.File().path, data);
+        EXPECT_EQ(view.m_data, c.capacity == dovra::capacity_1m ? static_cast<tarno::xdata::XDtBase*>(&view.m_mapped)
+                                                                : static_cast<tarno::xdata::XDtBase*>(&view.m_memory));
+        EXPECT_EQ(view.m_data->GetSize(), 0x200040u);
+        EXPECT_EQ(view.m_memory.GetCapacity(), c.capacity);
+        EXPECT_EQ(view.Capacity(), c.capacity);
+        frame->DestroyWindow();
+        delete frame;
+        frame = nullptr;
+    }
 }
 
 // Addresses are 32 bits: with a display offset that takes the addresses of a mapped

@@ -961,6 +961,29 @@ TEST(HexReader, VectorFormAgreesWithThePortableForm)
 
 namespace {
 
+// One load of the file by a new reader of the format into a new buffer.
+struct image_load {
+    int result = 0;
+    Ranges ranges;
+    std::string data;
+};
+
+image_load load_image(const std::string& path, bool intel, uint32_t capacity, uint8_t fill_byte, size_t read_size,
+                      bool mask)
+{
+    XDtMem m(capacity);
+    m.fill_byte = fill_byte;
+    CMotHex mot;
+    CIntelHex hex;
+    CRomData& reader = intel ? static_cast<CRomData&>(hex) : mot;
+    reader.SetReadSize(read_size);
+    image_load load;
+    load.result = reader.Load(path.c_str(), m, mask);
+    load.ranges = reader.GetRanges();
+    load.data = bytes_of(m);
+    return load;
+}
+
 // One record line with a correct checksum: an S1 line (address in 4 digits) or an
 // Intel HEX line of the given type. odd, when given, replaces the digits of the
 // second data byte; the checksum counts it as the reader values its characters.
@@ -1036,36 +1059,110 @@ TEST(RomLoad, EveryCodePathLoadsTheSame)
         std::string path = dir.file(c.intel ? "l.hex" : "l.mot");
         write_file(path, c.text);
         // The first load of each mask setting is what every other load must give.
-        struct Load {
-            bool done = false;
-            int result = 0;
-            Ranges ranges;
-            std::string data;
-        } first[2];
+        image_load first[2];
+        bool done[2] = {false, false};
         for (const auto& code_path : testing_support::code_paths) {
             testing_support::code_path_scope scope(code_path);
             for (size_t read_size : {size_t(0), size_t(7), size_t(100)}) {
                 for (bool mask : {false, true}) {
-                    XDtMem m(0x8000);
-                    m.fill_byte = 0xFF;
-                    CMotHex mot;
-                    CIntelHex intel;
-                    CRomData& reader = c.intel ? static_cast<CRomData&>(intel) : mot;
-                    reader.SetReadSize(read_size);
-                    Load now;
-                    now.result = reader.Load(path.c_str(), m, mask);
-                    now.ranges = reader.GetRanges();
-                    now.data = bytes_of(m);
-                    Load& want = first[mask];
-                    if (!want.done) {
+                    const image_load now = load_image(path, c.intel, 0x8000, 0xFF, read_size, mask);
+                    image_load& want = first[mask];
+                    if (!done[mask]) {
                         want = now;
-                        want.done = true;
+                        done[mask] = true;
                         continue;
                     }
                     EXPECT_EQ(now.result, want.result) << "case " << k << " " << code_path.name << " " << read_size;
                     EXPECT_EQ(now.ranges, want.ranges) << "case " << k << " " << code_path.name << " " << read_size;
                     EXPECT_TRUE(now.data == want.data) << "case " << k << " " << code_path.name << " " << read_size;
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A record whose count field is "OO", the largest the digit rule reads (408): an
+// Intel HEX data record at the offset, or an S1 record at the address, every data
+// byte `byte`.
+std::string largest_count_line(bool intel, uint32_t address, char byte)
+{
+    const uint32_t n = rom_largest_count, data = intel ? n : n - 3;
+    uint32_t sum = n + (address >> 8 & 0xFF) + (address & 0xFF) + data * static_cast<unsigned char>(byte);
+    char text[16];
+    std::snprintf(text, sizeof text, intel ? ":OO%04X00" : "S1OO%04X", address & 0xFFFF);
+    std::string line = text;
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned char>(byte));
+    for (uint32_t i = 0; i < data; ++i)
+        line += text;
+    std::snprintf(text, sizeof text, "%02X", (intel ? 0 - sum : ~sum) & 0xFF);
+    return line + text;
+}
+
+// Lines that fill the text up to `size` characters and store nothing.
+std::string padding(bool intel, size_t size)
+{
+    return intel ? std::string(size - 2, ';') + "\r\n" : srec_padding(size);
+}
+
+} // namespace
+
+// A count of letters reads past 255 (OO is 408), and a record of such a count that
+// holds what it says is read (its checksum decides): wherever the reads cut the file,
+// the same record loads, and a line one character longer is refused. A run of
+// records gathered for the end of the data near its limit takes such a record too.
+TEST(RomLoad, TheLargestCountReadsAlikeWhereverTheReadsCutIt)
+{
+    const std::string head_s = padding(false, 0x10000 - 300), head_i = padding(true, 0x10000 - 300);
+    const std::string s_line = largest_count_line(false, 0x20, '\x22');
+    const std::string i_line = largest_count_line(true, 0x20, '\x22');
+    ASSERT_EQ(s_line.size(), 820u);
+    ASSERT_EQ(i_line.size(), 827u);
+    // 0x3FFF0 bytes in 16-byte records, then one of the largest count right after them.
+    std::string run;
+    for (uint32_t at = 0; at < 0x3FFF0; at += 16) {
+        if (at % 0x10000 == 0)
+            run += record_line(true, 4, 0, std::string(1, '\0') + static_cast<char>(at >> 16));
+        run += record_line(true, 0, at & 0xFFFF, std::string(16, static_cast<char>(at >> 4)));
+    }
+    const std::string run_end = largest_count_line(true, 0xFFF0, '\x33');
+    struct Case {
+        const char* name;
+        bool intel;
+        std::string text;
+        int result;
+        Ranges ranges;
+    } cases[] = {
+        {"S-record in a small file", false, s_line + "\r\n", rom_load_complete, {{0x20, 0x20 + 404}}},
+        {"S-record across the first read", false, head_s + s_line + "\r\n", rom_load_complete, {{0x20, 0x20 + 404}}},
+        {"S-record at the end without a line end", false, head_s + s_line, rom_load_complete, {{0x20, 0x20 + 404}}},
+        {"S-record one character longer", false, head_s + s_line + "0\r\n", rom_load_bad_line, {}},
+        {"Intel HEX in a small file", true, i_line + "\r\n", rom_load_complete, {{0x20, 0x20 + 407}}},
+        {"Intel HEX across the first read", true, head_i + i_line + "\r\n", rom_load_complete, {{0x20, 0x20 + 407}}},
+        {"Intel HEX with characters after it", true, head_i + i_line + std::string(5000, '7') + "\r\n",
+         rom_load_complete, {{0x20, 0x20 + 407}}},
+        {"Intel HEX one pair short", true, head_i + i_line.substr(0, 825) + "\r\n", rom_load_bad_line, {}},
+        {"after a run of records near the gathering limit", true, run + run_end + "\r\n", rom_load_complete,
+         {{0, 0x3FFF0 + 407}}},
+    };
+    temp_dir dir;
+    const std::string path = dir.file("image.txt");
+    for (const Case& c : cases) {
+        write_file(path, c.text);
+        for (size_t read_size : {size_t(0), size_t(38), size_t(521), size_t(1000)}) {
+            SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(read_size));
+            const image_load load = load_image(path, c.intel, 0x80000, 0xEE, read_size, false);
+            EXPECT_EQ(load.result, c.result);
+            EXPECT_EQ(load.ranges, c.ranges);
+            if (c.ranges.empty())
+                continue;
+            const uint32_t first = c.ranges.back().last + 1 - (c.intel ? 408 : 405);
+            ASSERT_EQ(load.data.size(), c.ranges.back().last + 1);
+            EXPECT_EQ(load.data.substr(first), std::string(c.intel ? 408 : 405, first == 0x20 ? '\x22' : '\x33'));
+            if (first != 0x20) {
+                EXPECT_EQ(load.data[0], '\0');
+                EXPECT_EQ(load.data[first - 1], '\xFE');
             }
         }
     }

@@ -102,4 +102,11 @@ void choose_type(HWND dialog, int index)
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x470, code), reinterpret_cast<LPARAM>(type));
 }
 
+void check_read_only(HWND dialog, bool checked)
+{
+    HWND box = GetDlgItem(dialog, 0x410);
+    SendMessageA(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0x410, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+}
+
 } // namespace dialog_script

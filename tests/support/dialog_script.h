@@ -27,5 +27,7 @@ void press(HWND dialog, int id);
 void choose_file(HWND dialog, const std::string& path);
 // The same dialog's type box set to the 1-based filter index, as a user picks it.
 void choose_type(HWND dialog, int index);
+// The same dialog's read-only check box set or cleared, as a user clicks it.
+void check_read_only(HWND dialog, bool checked);
 
 } // namespace dialog_script

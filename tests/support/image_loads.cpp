@@ -154,20 +154,26 @@ void expect_guessed_images_load_whole(const slot_program& p)
 {
     temp_dir dir;
     const reporting_program program(p, dir);
-    const std::string big = dir.file("big.mot"), spread = dir.file("spread.mot");
+    const std::string big = dir.file("big.mot"), spread = dir.file("spread.mot"), late = dir.file("late.mot");
     const std::string big_bytes = counting(0x180000);
     write_file(big, srecord_image({{0, big_bytes}}));
     write_file(spread, srecord_image({{0, std::string(0x100, '\x11')}, {0x200000, std::string(0x10, '\x22')}}));
+    // Its first record after 1,200 bytes of blank lines.
+    std::string blank_lines;
+    for (int i = 0; i < 600; ++i)
+        blank_lines += "\r\n";
+    write_file(late, blank_lines + srecord_image({{0, std::string(0x40, '\x13')}}));
     struct {
         const char* name;
         const std::string& file;
         int mark;
         bool left_out; // a record lies beyond the buffer
-        unsigned size;
+        unsigned size, at_0;
     } cases[] = {
-        {"1.5 MiB of data, marked", big, IDYES, false, 0x180000},
-        {"1.5 MiB of data, highlighted", big, IDNO, false, 0x180000},
-        {"a record beyond the buffer", spread, IDNO, true, 0x100},
+        {"1.5 MiB of data, marked", big, IDYES, false, 0x180000, byte_of(big_bytes, 0)},
+        {"1.5 MiB of data, highlighted", big, IDNO, false, 0x180000, byte_of(big_bytes, 0)},
+        {"a record beyond the buffer", spread, IDNO, true, 0x100, 0x11},
+        {"records after many blank lines", late, IDNO, false, 0x40, 0x13},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(p.program) + ": " + c.name);
@@ -183,7 +189,7 @@ void expect_guessed_images_load_whole(const slot_program& p)
         ASSERT_TRUE(wait_title_names(frame, c.file));
         const view_state s = program.state(frame);
         EXPECT_EQ(s.size, c.size);
-        EXPECT_EQ(s.at_0, c.file == big ? byte_of(big_bytes, 0) : 0x11u);
+        EXPECT_EQ(s.at_0, c.at_0);
         if (c.file == big) {
             EXPECT_EQ(s.at_17ffff, byte_of(big_bytes, 0x17FFFF));
         }

@@ -18,6 +18,8 @@ struct slot_program {
 // the loaded ranges marked or not, and no message but the two questions. An image
 // whose second record lies beyond the buffer (a small file) shows
 // "アドレスオーバーを検出しました" before the question to mark, and holds the rest.
+// An image whose first record comes after more than a kilobyte of blank lines is
+// taken for an image all the same.
 void expect_guessed_images_load_whole(const slot_program& p);
 
 // An image of 0x100 bytes at 0 and 0x100 at 0x2000, marked or highlighted: after
