@@ -870,8 +870,10 @@ void expect_typed_ahead_commands_show_whole(const char* program, const std::stri
             all += line + "\n";
         return all;
     };
-    // Prompted once (the load's message may follow the prompt on its line).
+    // The message of the file it was started on, then the first prompt, on a line
+    // of its own.
     EXPECT_TRUE(wait_condition([&] { return shown().find('>') != std::string::npos; })) << shown();
+    EXPECT_EQ(lines(), std::vector<std::string>({"detect BIN format.", ">"})) << program << " shows:\n" << shown();
     struct Case {
         const char* typed;
         const char* shown_then; // once the console's last line is this, `then` is typed

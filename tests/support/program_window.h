@@ -107,7 +107,8 @@ void expect_close_waits_for_load_questions(const char* program);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
 // Starts `program` on a file of letters with the settings `ini_lines` (`show_console`,
-// when not 0, is the frame command that shows its console) and types commands into
+// when not 0, is the frame command that shows its console): the console shows the
+// load's message above its first prompt. Then types commands into
 // its console in one go, each key posted, before the first command's output came
 // (console commands and script runs, in both orders, with a key erased): each line
 // shows whole after the prompt that takes it, with its output below it. A line typed

@@ -34,6 +34,11 @@ public:
     // links are closed, and whatever it still does is ignored.
     void StopScript();
     bool ScriptRunning() const { return m_worker->is_running(); }
+    // Holds the console's next prompt (and its reading) back while set: a frame
+    // sets it before it creates the console and clears it once it has loaded the
+    // files it was started on, so that their load messages stand above the first
+    // prompt.
+    void HoldPrompt(bool hold);
     // How long a stop waits for the run's end before abandoning it.
     static const DWORD stop_patience_ms = 3000;
     void Stop() override;
@@ -63,8 +68,11 @@ protected:
     bool m_print_end = false;
     // A run handed over or going on: the console waits, on m_free.
     void SetBusy(bool busy);
+    // With m_busy_lock held: m_free follows m_busy and m_held.
+    void UpdateFreeLocked();
     std::atomic<bool> m_busy{false};
-    HANDLE m_free;                   // manual reset: signalled while not busy
+    std::atomic<bool> m_held{false}; // HoldPrompt
+    HANDLE m_free;                   // manual reset: signalled while neither busy nor held
     thread::critical_section m_busy_lock;
     std::atomic<unsigned> m_runs{0}; // runs started: the console prompts again after one
 };
@@ -97,7 +105,7 @@ private:
     void print(const std::string& text) override;
     std::string run_command(const std::string& command_line) override;
     void run_script(const script::console_run& run) override;
-    bool busy() const override { return m_busy.load(); }
+    bool busy() const override { return m_busy.load() || m_held.load(); }
     void* free_event() const override { return m_free; }
     unsigned runs() const override { return m_runs.load(); }
 
