@@ -114,6 +114,9 @@ public:
             release();
             return EOF;
         }
+        // This thread shows what it reads itself; the typed input's account of
+        // what waits unread must lose it all the same.
+        bridge::operation_write_to_stdin::taken_from_pipe(got);
         size_ = got;
         next_ = 1;
         return buffer_[0];

@@ -44,14 +44,6 @@ public:
     void Stop() override;
 
 protected:
-    // Where the console loop reads what is typed (this window runs one), it echoes
-    // each byte as it reads it; the window echoes typing only while a run waits in
-    // a read of standard input (as a console echoes for a program that reads).
-    // Typed while a run does not read, a line shows once the console takes it.
-    bool EchoesTyping() const override
-    {
-        return !ConsoleRunning() || (m_busy.load() && script::script_reads_input());
-    }
     // Stops the run (closing: also ends the script's dialogs) and waits for its
     // end, at most stop_patience_ms: then the run is abandoned.
     void EndRun(bool closing);
