@@ -110,6 +110,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 void CMainFrame::ProcessCommandLine()
 {
     dovra::open_command_line_files(m_wndView, m_options);
+    m_wndPaneLua.Console().HoldPrompt(false);
 }
 
 // ---------------------------------------------------------------- routing

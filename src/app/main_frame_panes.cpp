@@ -14,6 +14,9 @@ bool CMainFrame::CreateCommandPane()
 {
     tarno::mfc::term_wnd::g_command_console = &m_wndPaneLua.Console();
     m_wndPaneLua.Console().SetScriptRequest(&tarno::script::shared_script_request);
+    // The first prompt follows the messages of the files the frame opens at its
+    // start (ProcessCommandLine lets it go).
+    m_wndPaneLua.Console().HoldPrompt(true);
     return CreatePane(m_wndPaneLua, "Command", IDW_PANE_LUA, IDI_PANE_COMMAND);
 }
 

@@ -294,6 +294,10 @@ void unlock_stream(FILE* stream) { stream_lock().unlock(stream); }
 
 namespace {
 
+// How often a stream's unused bytes were taken (so that a reader that counted
+// them before knows they moved). Changed with the stream's lock held.
+std::atomic<unsigned> g_carries{0};
+
 // Takes the bytes standard input's stream holds and its reader has not used yet
 // (read ahead from the pipe, or put back), and empties its buffer. The caller
 // holds the stream's lock.
@@ -306,6 +310,29 @@ void take_stream_buffer(FILE* stream, std::string& out)
         out.append(stream->_ptr, static_cast<size_t>(stream->_cnt));
     stream->_cnt = 0;
     stream->_ptr = stream->_base;
+    ++g_carries;
+}
+
+// The bytes the stream holds and its reader has not used. The caller holds the
+// stream's lock.
+size_t stream_unused(FILE* stream)
+{
+    return stream->_cnt > 0 && stream->_ptr ? static_cast<size_t>(stream->_cnt) : 0;
+}
+
+// The writer whose pipe standard input reads now, for the readers that tell what
+// they took. Its lock is taken before any writer's own (never destroyed: readers
+// may tell while the program ends).
+struct current_writer {
+    thread::critical_section lock;
+    operation_write_to_stdin* writer = nullptr;
+    current_writer() { lock.init(); }
+};
+
+current_writer& current()
+{
+    static current_writer* c = new current_writer;
+    return *c;
 }
 
 // Whether the stream holds bytes its reader has not used. The caller holds the
@@ -380,8 +407,13 @@ operation_write_to_stdin::~operation_write_to_stdin()
 
 bool operation_write_to_stdin::open()
 {
+    current_writer& c = current();
+    thread::critical_section::lock order(c.lock);
     thread::critical_section::lock hold(lock_);
-    return open_locked();
+    if (!open_locked())
+        return false;
+    c.writer = this;
+    return true;
 }
 
 bool operation_write_to_stdin::open_locked()
@@ -403,6 +435,7 @@ bool operation_write_to_stdin::open_locked()
     write_ = p.write;
     fd_ = p.fd;
     room_ = p.room;
+    typed_.clear();
     stdin_watch::changed();
     return true;
 }
@@ -436,7 +469,11 @@ void operation_write_to_stdin::end_input()
 
 bool operation_write_to_stdin::close()
 {
+    current_writer& c = current();
+    thread::critical_section::lock order(c.lock);
     thread::critical_section::lock hold(lock_);
+    if (c.writer == this)
+        c.writer = nullptr;
     if (fd_ < 0)
         return true;
     end_input_locked();
@@ -456,19 +493,29 @@ void operation_write_to_stdin::restore_locked()
     held_.clear();
     waiting_.clear();
     cr_held_ = false;
+    typed_.clear();
+    stream_reads_ = 0;
     stdin_watch::changed();
 }
 
 bool operation_write_to_stdin::reopen()
 {
+    current_writer& c = current();
+    thread::critical_section::lock order(c.lock);
     thread::critical_section::lock hold(lock_);
-    if (fd_ < 0)
-        return open_locked();
+    if (fd_ < 0) {
+        if (!open_locked())
+            return false;
+        c.writer = this;
+        return true;
+    }
     new_pipe p;
     bool created = p.create();
     end_input_locked();
     if (!created) {
         restore_locked();
+        if (c.writer == this)
+            c.writer = nullptr;
         return false;
     }
     // A byte the reader put back after end_input (a number's reader reads one
@@ -482,6 +529,8 @@ bool operation_write_to_stdin::reopen()
         stream_lock().unlock(stdin);
         p.discard();
         restore_locked();
+        if (c.writer == this)
+            c.writer = nullptr;
         return false;
     }
     _close(fd_);
@@ -494,6 +543,9 @@ bool operation_write_to_stdin::reopen()
     carried += held_;
     held_.clear();
     waiting_.insert(0, carried);
+    // All that is unread now waits here, in order.
+    typed_.renew(waiting_);
+    c.writer = this;
     push_or_hold_locked();
     stdin_watch::changed();
     return true;
@@ -524,17 +576,75 @@ size_t operation_write_to_stdin::write(const void* bytes, size_t length)
     // script reading the line typed with Enter (CR LF) gets the line without a CR.
     // A CR that ends a write waits for the next byte (the pump may cut CR LF apart).
     const char* p = static_cast<const char*>(bytes);
+    std::string added;
     if (cr_held_ && p[0] != '\n')
-        waiting_ += '\r';
+        added += '\r';
     cr_held_ = false;
     for (size_t i = 0; i < length; ++i) {
         if (p[i] == '\r' && i + 1 == length)
             cr_held_ = true;
         else if (p[i] != '\r' || p[i + 1] != '\n')
-            waiting_ += p[i];
+            added += p[i];
     }
+    waiting_ += added;
+    // Shown before the reader can have it, so that the echo comes before what
+    // the reader answers.
+    console_output::instance().post(typed_.add(added, stream_reads_ > 0));
     push_or_hold_locked();
     return length;
+}
+
+size_t operation_write_to_stdin::unread_here_locked()
+{
+    DWORD in_pipe = 0;
+    if (!read_ || !PeekNamedPipe(read_, nullptr, 0, nullptr, &in_pipe, nullptr))
+        in_pipe = 0;
+    return in_pipe + waiting_.size() + held_.size();
+}
+
+void operation_write_to_stdin::taken_from_pipe(size_t n)
+{
+    current_writer& c = current();
+    thread::critical_section::lock order(c.lock);
+    if (!c.writer)
+        return;
+    thread::critical_section::lock hold(c.writer->lock_);
+    c.writer->typed_.take(n);
+}
+
+void operation_write_to_stdin::stream_read_begins()
+{
+    current_writer& c = current();
+    thread::critical_section::lock order(c.lock);
+    if (!c.writer)
+        return;
+    thread::critical_section::lock hold(c.writer->lock_);
+    ++c.writer->stream_reads_;
+}
+
+void operation_write_to_stdin::stream_read_ends(size_t unused, unsigned carries)
+{
+    current_writer& c = current();
+    thread::critical_section::lock order(c.lock);
+    operation_write_to_stdin* w = c.writer;
+    if (!w)
+        return;
+    thread::critical_section::lock hold(w->lock_);
+    if (w->stream_reads_ > 0)
+        --w->stream_reads_;
+    // The stream's unused bytes count unless they were taken meanwhile (they then
+    // wait here already).
+    const size_t unread = (carries == g_carries.load() ? unused : 0) + w->unread_here_locked();
+    console_output::instance().post(w->typed_.keep_last(unread));
+}
+
+stdin_stream_read::~stdin_stream_read()
+{
+    lock_stream(stdin);
+    const size_t unused = stream_unused(stdin);
+    const unsigned carries = g_carries.load();
+    unlock_stream(stdin);
+    operation_write_to_stdin::stream_read_ends(unused, carries);
 }
 
 void operation_write_to_stdin::flush()

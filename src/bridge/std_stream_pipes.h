@@ -4,6 +4,7 @@
 // had before it was opened.
 #pragma once
 #include "bridge/operation_base.h"
+#include "bridge/typed_input.h"
 #include "thread/critical_section.h"
 
 #include <windows.h>
@@ -113,7 +114,22 @@ public:
     // pipe next; otherwise changes nothing (false).
     bool hand_on_unread();
 
+    // What is written here shows on the console once, when it is read (see
+    // typed_input): readers that take it past this object tell what they took to
+    // the one whose pipe standard input reads now. A reader straight from the
+    // pipe (the console's thread) took n bytes; it shows them itself.
+    static void taken_from_pipe(size_t n);
+
 private:
+    friend class stdin_stream_read;
+    // A read of standard input's stream begins; it ends with `unused` bytes in the
+    // stream's buffer, looked at when the stream's buffer had been taken `carries`
+    // times: what it took and did not show yet shows now.
+    static void stream_read_begins();
+    static void stream_read_ends(size_t unused, unsigned carries);
+    // The unread bytes in the pipe and held here; with lock_ held.
+    size_t unread_here_locked();
+
     bool open_locked();
     // Closes the pipe's write end (once) and moves the stream's unused bytes and
     // the pipe's rest into held_.
@@ -140,6 +156,20 @@ private:
     std::string waiting_;  // taken by write, not in the pipe yet
     bool cr_held_ = false; // a write ended with CR: an LF next makes it one line end
     HANDLE holding_;       // auto reset: bytes wait in waiting_ (whoever put them there)
+    typed_input typed_;    // what was written and is unread, and what of it shows
+    int stream_reads_ = 0; // reads of the stream under way
+};
+
+// While it lives, a script's read of standard input's stream is under way. Made
+// before the read takes the stream's lock, gone after the read gave it back: the
+// bytes typed for the read show as they are typed, the ones it took that did not
+// show yet show at its end.
+class stdin_stream_read {
+public:
+    stdin_stream_read() { operation_write_to_stdin::stream_read_begins(); }
+    ~stdin_stream_read();
+    stdin_stream_read(const stdin_stream_read&) = delete;
+    stdin_stream_read& operator=(const stdin_stream_read&) = delete;
 };
 
 // The lock the C runtime's own stream functions take on stream: held, no read or

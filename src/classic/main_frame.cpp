@@ -115,6 +115,9 @@ bool CMainFrame::CreatePanes()
         return false;
     tarno::mfc::term_wnd::g_command_console = &m_wndLua;
     m_wndLua.SetScriptRequest(&tarno::script::shared_script_request);
+    // The first prompt follows the messages of the files the frame opens at its
+    // start (ProcessCommandLine lets it go).
+    m_wndLua.HoldPrompt(true);
     RECT empty = {0, 0, 0, 0};
     if (!m_wndLua.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, empty, &m_wndSplit, 0xE901))
         return false;
@@ -182,6 +185,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 void CMainFrame::ProcessCommandLine()
 {
     dovra::open_command_line_files(m_wndView, m_options);
+    m_wndLua.HoldPrompt(false);
 }
 
 // ---------------------------------------------------------------- pane modes

@@ -63,13 +63,33 @@ public:
         if (wakes[0] && wakes[1]) WaitForMultipleObjects(2, wakes, FALSE, INFINITE);
     }
 
+    // Whether the last end of input came from a run holding standard input (and
+    // forgets it): its output then follows the prompt already shown.
+    bool take_run_seen()
+    {
+        bool seen = run_seen_;
+        run_seen_ = false;
+        return seen;
+    }
+
     // Bytes taken from the pipe and not handed out yet.
     bool buffered() const { return next_ < size_; }
 
     int next()
     {
         if (next_ < size_) return buffer_[next_++];
-        if (fd_ < 0) fd_ = _dup(0);
+        if (fd_ < 0) {
+            fd_ = _dup(0);
+            // Taken after a run began (its start marks the console busy before it
+            // replaces standard input): the run's pipe, not the console's. Read, it
+            // would keep this thread waiting past the run's end, which changes
+            // nothing there, without the prompt that belongs after the run.
+            if (busy()) {
+                release();
+                run_seen_ = true;
+                return EOF;
+            }
+        }
         HANDLE input = fd_ >= 0 ? reinterpret_cast<HANDLE>(_get_osfhandle(fd_)) : INVALID_HANDLE_VALUE;
         if (input == INVALID_HANDLE_VALUE || !input) {
             release();
@@ -94,6 +114,9 @@ public:
             release();
             return EOF;
         }
+        // This thread shows what it reads itself; the typed input's account of
+        // what waits unread must lose it all the same.
+        bridge::operation_write_to_stdin::taken_from_pipe(got);
         size_ = got;
         next_ = 1;
         return buffer_[0];
@@ -110,6 +133,7 @@ private:
     thread::easy_thread* thread_;
     bridge::stdin_watch watch_;
     int fd_ = -1;
+    bool run_seen_ = false;
     unsigned char buffer_[256];
     DWORD size_ = 0, next_ = 0;
 };
@@ -152,7 +176,7 @@ int console_loop(thread::easy_thread* thread, const console_command* table)
                 // The prompt again after a run, also one that ended before this
                 // thread saw it busy: its output and "script end." stand below the
                 // last prompt.
-                waited = false;
+                waited = input.take_run_seen();
                 if (!wait_while_busy(thread, waited)) return 0;
                 const unsigned now = runs();
                 if (waited || now != prompted_after) {

@@ -181,6 +181,8 @@ int guarded_stdin_call(lua_State* L)
         ~stream_hold() { bridge::unlock_stream(stdin); }
     };
     if (!(run && run->stopped())) {
+        // Before the stream's lock and ended after it: what the read takes shows.
+        bridge::stdin_stream_read shown;
         stream_hold hold;
         if (!run || !run->stopped()) {
             struct reading {

@@ -283,3 +283,55 @@ TEST(ConsoleLoop, AStopEndsAReadOfAnotherConsolesInput)
     console.join();
     set_console_host(nullptr);
 }
+
+namespace {
+
+// A host whose run begins (marked busy, then a fresh standard input, as the window
+// starts one) while the console prints its first prompt: between the console's
+// look whether a run holds standard input and its taking of standard input.
+struct run_at_prompt_host : quick_runs_host {
+    tarno::bridge::operation_write_to_stdin* input = nullptr;
+    HANDLE free = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+    std::atomic<bool> running{false};
+    ~run_at_prompt_host() override { CloseHandle(free); }
+    void print(const std::string& text) override
+    {
+        // The run is on its way before the prompt counts as shown.
+        if (started.load() == 0) {
+            running = true;
+            ResetEvent(free);
+            ++started;
+            input->reopen();
+        }
+        quick_runs_host::print(text);
+    }
+    bool busy() const override { return running.load(); }
+    void* free_event() const override { return free; }
+    // A run that read nothing ends without touching standard input.
+    void end_run()
+    {
+        running = false;
+        SetEvent(free);
+    }
+};
+
+} // namespace
+
+TEST(ConsoleLoop, PromptsAfterARunThatBeganAsItPrompted)
+{
+    run_at_prompt_host host;
+    tarno::bridge::operation_write_to_stdin input;
+    ASSERT_TRUE(input.open());
+    host.input = &input;
+    set_console_host(&host);
+    static const console_command no_commands[] = {{nullptr, nullptr, nullptr}};
+    tarno::thread::easy_thread console;
+    console.start(&console_thread_proc, const_cast<console_command*>(no_commands));
+    EXPECT_TRUE(wait_prompts(host, 1));
+    host.end_run();
+    EXPECT_TRUE(wait_prompts(host, 2)) << "no prompt after the run's end";
+    console.interrupt();
+    input.close();
+    console.join();
+    set_console_host(nullptr);
+}

@@ -2,6 +2,8 @@
 
 #include "test_support.h"
 
+#include "misc/win32_util.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,6 +221,14 @@ void type_into(HWND window, const std::string& text)
 {
     for (char c : text)
         PostMessageA(window, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void paste_into(HWND terminal, const std::string& text)
+{
+    const WPARAM paste = 43003;
+    ASSERT_TRUE(tarno::misc::clipboard_set_text(nullptr, text.c_str()));
+    DWORD_PTR result = 0;
+    EXPECT_NE(SendMessageTimeoutA(terminal, WM_COMMAND, paste, 0, SMTO_NORMAL, wait_limit_ms, &result), 0);
 }
 
 HWND find_window(DWORD process, const char* class_name, bool visible)
@@ -870,13 +880,16 @@ void expect_typed_ahead_commands_show_whole(const char* program, const std::stri
             all += line + "\n";
         return all;
     };
-    // Prompted once (the load's message may follow the prompt on its line).
+    // The message of the file it was started on, then the first prompt, on a line
+    // of its own.
     EXPECT_TRUE(wait_condition([&] { return shown().find('>') != std::string::npos; })) << shown();
+    EXPECT_EQ(lines(), std::vector<std::string>({"detect BIN format.", ">"})) << program << " shows:\n" << shown();
     struct Case {
         const char* typed;
         const char* shown_then; // once the console's last line is this, `then` is typed
         const char* then;
         std::vector<std::string> tail; // the console's last lines once it all ran
+        bool pasted;                   // typed and then each go in by one Paste
     } cases[] = {
         {"calc 1 + 2\rexe print('abc')\r", "", "",
          {"> calc 1 + 2", "= 0x3(H) 3(D) 03(O)", "> exe print('abc')", "abc", ">"}},
@@ -888,16 +901,38 @@ void expect_typed_ahead_commands_show_whole(const char* program, const std::stri
         // answer.
         {"exe print('ready') print('got:' .. io.read())\r", "ready", "hello\r",
          {"> exe print('ready') print('got:' .. io.read())", "ready", "hello", "got:hello", ">"}},
+        // The read takes the first line; the next waits for the console's prompt
+        // and shows there only.
+        {"exe print('ready') print('got:' .. io.read())\r", "ready", "abc\rdef\r",
+         {"> exe print('ready') print('got:' .. io.read())", "ready", "abc", "got:abc", "> def",
+          "def: Invalid command.", ">"}},
+        {"exe print('ready') print('got:' .. io.read())\r\n", "ready", "p1\r\np2\r\np3\r\n",
+         {"> exe print('ready') print('got:' .. io.read())", "ready", "p1", "got:p1", "> p2", "p2: Invalid command.",
+          "> p3", "p3: Invalid command.", ">"},
+         true},
+        // Lines ahead of the script that reads them: each shows as its read takes it.
+        {"exe for i = 1, 2 do print('got:' .. io.read()) end\rk1\rk2\r", "", "",
+         {"> exe for i = 1, 2 do print('got:' .. io.read()) end", "k1", "got:k1", "k2", "got:k2", ">"}},
+        {"exe for i = 1, 3 do print('got:' .. io.read()) end\r\nl1\r\nl2\r\nl3\r\n", "", "",
+         {"> exe for i = 1, 3 do print('got:' .. io.read()) end", "l1", "got:l1", "l2", "got:l2", "l3", "got:l3",
+          ">"},
+         true},
     };
     for (const Case& c : cases) {
+        auto put = [&](const std::string& text) {
+            if (c.pasted)
+                paste_into(console, text);
+            else
+                type_into(console, text);
+        };
         // A fresh prompt first, then the lines.
-        type_into(console, "\r" + std::string(c.typed));
+        put((c.pasted ? "\r\n" : "\r") + std::string(c.typed));
         if (*c.then) {
             EXPECT_TRUE(wait_condition([&] {
                 const std::vector<std::string> now = lines();
                 return !now.empty() && now.back() == c.shown_then;
             }, wait_limit_ms, 100)) << shown();
-            type_into(console, c.then);
+            put(c.then);
         }
         const std::string last_output = c.tail[c.tail.size() - 2];
         // Until the last command's output stands above a prompt with nothing typed.

@@ -107,11 +107,14 @@ void expect_close_waits_for_load_questions(const char* program);
 // The first window of the class inside the frame, or null.
 HWND child_of_class(HWND frame, const char* class_name);
 // Starts `program` on a file of letters with the settings `ini_lines` (`show_console`,
-// when not 0, is the frame command that shows its console) and types commands into
+// when not 0, is the frame command that shows its console): the console shows the
+// load's message above its first prompt. Then types commands into
 // its console in one go, each key posted, before the first command's output came
 // (console commands and script runs, in both orders, with a key erased): each line
-// shows whole after the prompt that takes it, with its output below it. A line typed
-// while a run waits in a read shows as it is typed.
+// shows whole after the prompt that takes it, with its output below it. Typed or
+// pasted, each line shows once, when it is read: a line a script reads shows as
+// the read takes it (typed while the read waits, as it is typed), lines after it
+// after the console's prompts that take them.
 void expect_typed_ahead_commands_show_whole(const char* program, const std::string& ini_lines,
                                             unsigned show_console);
 
@@ -139,5 +142,8 @@ void hold_still_for_capture(HWND frame, HWND focus);
 void expect_view_follows(HWND view, const std::function<void()>& act, const std::string& what);
 // Types the text into a window of another process, one WM_CHAR each.
 void type_into(HWND window, const std::string& text);
+// Puts the text on the clipboard and pastes it into a terminal window with its
+// Paste command, sent: the window has taken the text when this returns.
+void paste_into(HWND terminal, const std::string& text);
 
 } // namespace testing_support

@@ -38,7 +38,19 @@ void CLuaWnd::SetBusy(bool busy)
     // The flag and the event change together, whichever thread comes first.
     thread::critical_section::lock hold(m_busy_lock);
     m_busy = busy;
-    if (m_free) busy ? ResetEvent(m_free) : SetEvent(m_free);
+    UpdateFreeLocked();
+}
+
+void CLuaWnd::HoldPrompt(bool hold)
+{
+    thread::critical_section::lock lock(m_busy_lock);
+    m_held = hold;
+    UpdateFreeLocked();
+}
+
+void CLuaWnd::UpdateFreeLocked()
+{
+    if (m_free) (m_busy.load() || m_held.load()) ? ResetEvent(m_free) : SetEvent(m_free);
 }
 
 void CLuaWnd::EndRun(bool closing)

@@ -34,19 +34,16 @@ public:
     // links are closed, and whatever it still does is ignored.
     void StopScript();
     bool ScriptRunning() const { return m_worker->is_running(); }
+    // Holds the console's next prompt (and its reading) back while set: a frame
+    // sets it before it creates the console and clears it once it has loaded the
+    // files it was started on, so that their load messages stand above the first
+    // prompt.
+    void HoldPrompt(bool hold);
     // How long a stop waits for the run's end before abandoning it.
     static const DWORD stop_patience_ms = 3000;
     void Stop() override;
 
 protected:
-    // Where the console loop reads what is typed (this window runs one), it echoes
-    // each byte as it reads it; the window echoes typing only while a run waits in
-    // a read of standard input (as a console echoes for a program that reads).
-    // Typed while a run does not read, a line shows once the console takes it.
-    bool EchoesTyping() const override
-    {
-        return !ConsoleRunning() || (m_busy.load() && script::script_reads_input());
-    }
     // Stops the run (closing: also ends the script's dialogs) and waits for its
     // end, at most stop_patience_ms: then the run is abandoned.
     void EndRun(bool closing);
@@ -63,8 +60,11 @@ protected:
     bool m_print_end = false;
     // A run handed over or going on: the console waits, on m_free.
     void SetBusy(bool busy);
+    // With m_busy_lock held: m_free follows m_busy and m_held.
+    void UpdateFreeLocked();
     std::atomic<bool> m_busy{false};
-    HANDLE m_free;                   // manual reset: signalled while not busy
+    std::atomic<bool> m_held{false}; // HoldPrompt
+    HANDLE m_free;                   // manual reset: signalled while neither busy nor held
     thread::critical_section m_busy_lock;
     std::atomic<unsigned> m_runs{0}; // runs started: the console prompts again after one
 };
@@ -97,7 +97,7 @@ private:
     void print(const std::string& text) override;
     std::string run_command(const std::string& command_line) override;
     void run_script(const script::console_run& run) override;
-    bool busy() const override { return m_busy.load(); }
+    bool busy() const override { return m_busy.load() || m_held.load(); }
     void* free_event() const override { return m_free; }
     unsigned runs() const override { return m_runs.load(); }
 

@@ -52,8 +52,8 @@ protected:
     // the screen, unless their reader echoes them); nothing happens without an
     // endpoint.
     void SendInput(const char* bytes, size_t length, bool echo);
-    // Whether the window shows what is typed as it is typed: not when the console
-    // loop reads it, which shows each byte as it reads it (after its prompt).
+    // Whether the window shows what is typed as it is typed: not where standard
+    // input's readers show what they read (CCuiWnd).
     virtual bool EchoesTyping() const { return true; }
     bool StartPump(bridge::operation_base* b);
     void KeepPending(const char* bytes, size_t length);
@@ -103,6 +103,10 @@ public:
     bool ConsoleRunning() const { return m_console.is_running(); }
 
 protected:
+    // Typing shows once, when it is read: the console loop shows what it reads,
+    // standard input's writer what a script's reads take (and, typed while a read
+    // waits for its line, as it is typed).
+    bool EchoesTyping() const override { return false; }
     bool StartStdioPump();
     void StopConsole();
 
