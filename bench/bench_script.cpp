@@ -15,8 +15,11 @@
 #include "script/script_thread.h"
 #include "thread/easy_thread.h"
 
+#include <lua/lauxlib.h>
+#include <lua/lualib.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -48,6 +51,36 @@ void hook_cost()
     bench::report("Lua loop of 10^7 turns without the stop hook", bare * 1000, "ms");
     bench::report("Lua loop of 10^7 turns with the stop hook", hooked * 1000, "ms");
     bench::report("stop hook slow-down (at most 2)", hooked / bare, "x");
+}
+
+// A file written and read back one byte per call (file:write, file:read) in a
+// run, against the same code in a bare Lua state (no stop hook, the standard
+// library as it is): the cost of the run's hook and of the stop check of its
+// file functions.
+void file_calls()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string path = std::string(temp) + "dovra_bench_file_calls.txt";
+    const int calls = 200000;
+    const std::string n = std::to_string(calls);
+    script_request r;
+    r.code_text = "local f = io.open([[" + path + "]], 'w') local w = f.write for i = 1, " + n +
+                  " do w(f, 'x') end f:close()\n"
+                  "f = io.open([[" + path + "]]) local read = f.read for i = 1, " + n + " do read(f, 1) end f:close()\n";
+    tarno::thread::easy_thread idle; // a worker that is never asked to stop
+    double run = bench::best_seconds(5, [&] { tarno::script::script_run(r, &idle); });
+    double bare = bench::best_seconds(5, [&] {
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        if (luaL_dostring(L, r.code_text.c_str()) != LUA_OK)
+            std::printf("%s\n", lua_tostring(L, -1));
+        lua_close(L);
+    });
+    DeleteFileA(path.c_str());
+    bench::report("file:write and file:read of one byte in a run", 2 * calls / run / 1e6, "Mcalls/s");
+    bench::report("the same in a bare Lua state", 2 * calls / bare / 1e6, "Mcalls/s");
+    bench::report("run against bare Lua (at most 2)", run / bare, "x");
 }
 
 HWND g_target;
@@ -155,6 +188,7 @@ void printed_output()
 BENCHMARK("script")
 {
     hook_cost();
+    file_calls();
     dovra_functions();
     printed_output();
 }

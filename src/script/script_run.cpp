@@ -133,21 +133,40 @@ void queue_values(lua_State* L, int arg)
 
 bool is_output(FILE* f) { return f == stdout || f == stderr; }
 
-// Calls upvalue 1 with all the arguments.
+// The io and os functions that reach files, commands or the environment are
+// wrapped; the wrapper calls the original (upvalue 1, a light userdata: scripts
+// cannot get at it and around the wrapper) on its own call: a plain C call, not a
+// Lua one, so that what the original raises names the function and the script's
+// place as the unwrapped one does ("f.lua:3: bad argument #1 to 'write'"); called
+// from here through Lua, it would have this C function as its caller: no place, no
+// name. The standard library's functions keep no upvalues of their own, so they may
+// run as this closure.
+inline lua_CFunction original_of(lua_State* L)
+{
+    return reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
 int call_original(lua_State* L)
 {
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
+    return original_of(L)(L);
+}
+
+// Once the run was asked to stop, the original is not called: the call fails with
+// "interrupted!", as every library function of the program does, also where the
+// hook does not reach (finalizers, message handlers, a run given up on); and a call
+// the stop cut short fails so too.
+int guarded_original(lua_State* L)
+{
+    return script_function<call_original>(L);
 }
 
 // io.write: to the default output; into the run's output when that is standard
 // output or error.
 int queued_io_write(lua_State* L)
 {
-    if (!is_output(default_file(L, "_IO_output")))
-        return call_original(L);
+    FILE* standard = default_file(L, "_IO_output");
+    if (!is_output(standard))
+        return standard ? call_original(L) : guarded_original(L);
     queue_values(L, 1);
     lua_getfield(L, LUA_REGISTRYINDEX, "_IO_output");
     return 1;
@@ -156,8 +175,9 @@ int queued_io_write(lua_State* L)
 // file:write: the same for io.stdout and io.stderr.
 int queued_file_write(lua_State* L)
 {
-    if (!is_output(standard_stream(L, 1)))
-        return call_original(L);
+    FILE* standard = standard_stream(L, 1);
+    if (!is_output(standard))
+        return standard ? call_original(L) : guarded_original(L);
     queue_values(L, 2);
     lua_settop(L, 1);
     return 1;
@@ -173,7 +193,7 @@ std::atomic<int> g_input_reads{0};
 // holds while it replaces standard input: a read either ends with the old pipe or
 // sees the stop. No error is raised here: an abandoned run may go on calling
 // while the program ends, when an error could no longer be caught.
-int guarded_stdin_call(lua_State* L)
+int guarded_stdin_call(lua_State* L, lua_CFunction read)
 {
     run_state* run = run_of_state(L);
     struct stream_hold {
@@ -189,86 +209,175 @@ int guarded_stdin_call(lua_State* L)
                 reading() { ++g_input_reads; }
                 ~reading() { --g_input_reads; }
             } counted;
-            return call_original(L);
+            return read(L);
         }
     }
     lua_pushnil(L);
     return 1;
 }
 
-// io.read and file:read: guarded when they read standard input.
+// A read of the given stream: standard input guarded as above, another standard
+// stream as it is, a file of the script's cut off by a stop.
+int guarded_read_of(lua_State* L, FILE* standard)
+{
+    if (standard == stdin)
+        return guarded_stdin_call(L, original_of(L));
+    return standard ? call_original(L) : guarded_original(L);
+}
+
+// io.read and file:read.
 int guarded_io_read(lua_State* L)
 {
-    if (default_file(L, "_IO_input") != stdin)
-        return call_original(L);
-    return guarded_stdin_call(L);
+    return guarded_read_of(L, default_file(L, "_IO_input"));
 }
 
 int guarded_file_read(lua_State* L)
 {
-    if (standard_stream(L, 1) != stdin)
-        return call_original(L);
-    return guarded_stdin_call(L);
+    return guarded_read_of(L, standard_stream(L, 1));
 }
 
-// io.lines and file:lines: the iterator over standard input is guarded.
-int guard_iterator(lua_State* L, bool over_stdin)
+// The line iterators of io.lines and file:lines are all one C function of the io
+// library over upvalues it only reads (the file, the read formats). Its guard is a
+// closure over copies of the same upvalues that calls it as its own body, so that
+// its errors ("file is already closed") keep the script's place as well.
+std::atomic<lua_CFunction> g_line_reader{nullptr};
+
+int read_line(lua_State* L)
 {
-    int n = call_original(L);
-    if (over_stdin && n >= 1 && lua_isfunction(L, 1)) {
-        lua_pushvalue(L, 1);
-        lua_pushcclosure(L, &guarded_stdin_call, 1);
-        lua_replace(L, 1);
-    }
+    return g_line_reader.load(std::memory_order_relaxed)(L);
+}
+
+int guarded_line_reader(lua_State* L)
+{
+    FILE* standard = standard_stream(L, lua_upvalueindex(1));
+    if (standard == stdin)
+        return guarded_stdin_call(L, &read_line);
+    return standard ? read_line(L) : script_function<read_line>(L);
+}
+
+// Replaces the iterator among the call's results (the first of the n on top).
+int guard_iterator(lua_State* L, int n)
+{
+    const int at = lua_gettop(L) - n + 1;
+    lua_CFunction reader = n >= 1 ? lua_tocfunction(L, at) : nullptr;
+    if (!reader)
+        return n;
+    g_line_reader.store(reader, std::memory_order_relaxed);
+    int upvalues = 0;
+    while (lua_getupvalue(L, at, upvalues + 1))
+        ++upvalues;
+    lua_pushcclosure(L, &guarded_line_reader, upvalues);
+    lua_replace(L, at);
     return n;
 }
 
+// io.lines over a named file or the default input, file:lines over its file.
 int guarded_io_lines(lua_State* L)
 {
-    return guard_iterator(L, lua_isnone(L, 1) && default_file(L, "_IO_input") == stdin);
+    FILE* standard = lua_isnoneornil(L, 1) ? default_file(L, "_IO_input") : nullptr;
+    return guard_iterator(L, standard ? call_original(L) : guarded_original(L));
 }
 
 int guarded_file_lines(lua_State* L)
 {
-    return guard_iterator(L, standard_stream(L, 1) == stdin);
+    return guard_iterator(L, standard_stream(L, 1) ? call_original(L) : guarded_original(L));
+}
+
+// The remaining file functions: a standard stream is the console's and stays as it
+// is; anything else is cut off by a stop.
+template <bool (*reaches_file)(lua_State*)>
+int guarded_when(lua_State* L)
+{
+    return reaches_file(L) ? guarded_original(L) : call_original(L);
+}
+
+// file:flush, file:seek, file:setvbuf.
+bool own_file(lua_State* L) { return !standard_stream(L, 1); }
+// io.close and file:close: the given file, or the default output.
+bool closes_own_file(lua_State* L)
+{
+    return !(lua_isnone(L, 1) ? default_file(L, "_IO_output") : standard_stream(L, 1));
+}
+// io.flush.
+bool own_default_output(lua_State* L) { return !default_file(L, "_IO_output"); }
+// io.input and io.output open the file they are given by name.
+bool opens_named_file(lua_State* L)
+{
+    return lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER;
 }
 
 // Replaces table[name] (the table on top of the stack) with f over the original.
 void wrap_field(lua_State* L, const char* name, lua_CFunction f)
 {
     lua_getfield(L, -1, name);
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
+    lua_CFunction original = lua_tocfunction(L, -1);
+    if (!original || lua_getupvalue(L, -1, 1))
+        luaL_error(L, "cannot guard %s", name); // not the standard library's function
+    lua_pop(L, 1);
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(original));
     lua_pushcclosure(L, f, 1);
     lua_setfield(L, -2, name);
 }
 
-// Puts the run's print and the standard streams' guards in place.
-void install_standard_streams(run_state& run, lua_State* L)
+struct wrapper {
+    const char* name;
+    lua_CFunction f;
+};
+
+// Replaces the named functions of the table on top of the stack, and pops it.
+template <size_t n>
+void wrap_table(lua_State* L, const wrapper (&wrappers)[n])
+{
+    if (lua_istable(L, -1)) {
+        for (const wrapper& w : wrappers)
+            wrap_field(L, w.name, w.f);
+    }
+    lua_pop(L, 1);
+}
+
+// Puts the run's print in place, and the wrappers of the io and os functions that
+// reach standard streams, files, commands or the environment: what goes to
+// standard output or error is the run's output; standard input ends at a stop;
+// everything else does nothing and fails with "interrupted!" once the run was asked
+// to stop.
+void guard_io_and_os(run_state& run, lua_State* L)
 {
     lua_pushlightuserdata(L, &run);
     lua_pushcclosure(L, &queued_print, 1);
     lua_setglobal(L, "print");
+    const wrapper io[] = {
+        {"close", &guarded_when<closes_own_file>},
+        {"flush", &guarded_when<own_default_output>},
+        {"input", &guarded_when<opens_named_file>},
+        {"lines", &guarded_io_lines},
+        {"open", &guarded_original},
+        {"output", &guarded_when<opens_named_file>},
+        {"popen", &guarded_original},
+        {"read", &guarded_io_read},
+        {"tmpfile", &guarded_original},
+        {"write", &queued_io_write},
+    };
     lua_getglobal(L, "io");
-    if (lua_istable(L, -1)) {
-        wrap_field(L, "write", &queued_io_write);
-        wrap_field(L, "read", &guarded_io_read);
-        wrap_field(L, "lines", &guarded_io_lines);
-    }
-    lua_pop(L, 1);
+    wrap_table(L, io);
+    const wrapper file[] = {
+        {"close", &guarded_when<closes_own_file>},
+        {"flush", &guarded_when<own_file>},
+        {"lines", &guarded_file_lines},
+        {"read", &guarded_file_read},
+        {"seek", &guarded_when<own_file>},
+        {"setvbuf", &guarded_when<own_file>},
+        {"write", &queued_file_write},
+    };
     luaL_getmetatable(L, LUA_FILEHANDLE);
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "__index");
-        if (lua_istable(L, -1)) {
-            wrap_field(L, "write", &queued_file_write);
-            wrap_field(L, "read", &guarded_file_read);
-            wrap_field(L, "lines", &guarded_file_lines);
-        }
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    lua_getfield(L, -1, "__index");
+    lua_remove(L, -2);
+    wrap_table(L, file);
+    const wrapper os[] = {
+        {"execute", &guarded_original}, {"getenv", &guarded_original}, {"remove", &guarded_original},
+        {"rename", &guarded_original},  {"setlocale", &guarded_original}, {"tmpname", &guarded_original},
+    };
+    lua_getglobal(L, "os");
+    wrap_table(L, os);
 }
 
 // The run a hooked state belongs to: the plain pointer of the latest run, or for
@@ -312,25 +421,6 @@ void replace_os_exit(lua_State* L)
         lua_setfield(L, -2, "exit");
     }
     lua_pop(L, 1);
-}
-
-// os.execute and io.popen start commands: as every library function of the
-// program, they start nothing once the run was asked to stop and fail with
-// "interrupted!" instead, also where the hook does not reach (finalizers, message
-// handlers, a run given up on), and a command that ends after the stop was asked
-// fails so too.
-void guard_commands(lua_State* L)
-{
-    const struct {
-        const char* library;
-        const char* name;
-    } starters[] = {{"os", "execute"}, {"io", "popen"}};
-    for (const auto& s : starters) {
-        lua_getglobal(L, s.library);
-        if (lua_istable(L, -1))
-            wrap_field(L, s.name, &script_function<call_original>);
-        lua_pop(L, 1);
-    }
 }
 
 bool is_exit(lua_State* L)
@@ -414,10 +504,9 @@ int run_protected(lua_State* L)
     register_modules(L, request->modules);
     luaL_openlibs(L);
     replace_os_exit(L);
-    guard_commands(L);
+    guard_io_and_os(*run, L);
     wrap_xpcall(L);
     build_arg_table(L, *request);
-    install_standard_streams(*run, L);
     if (run->worker) {
         g_hooked = run;
         lua_sethook(L, &script_interrupt_hook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT, hook_count);

@@ -375,6 +375,13 @@ TEST(ProgramRun, AStoppedScriptReachesNothing)
     testing_support::expect_stopped_scripts_reach_nothing("dovra2.exe", "", 32774 /* the Command pane */);
 }
 
+// Calls of io and os: a wrong argument is told as Lua tells it; after a stop,
+// none of them reaches a file, a command or the environment.
+TEST(ProgramRun, IoAndOsCallsAreRefusedAfterAStop)
+{
+    testing_support::expect_io_calls_as_in_lua_and_refused_after_a_stop("dovra2.exe", "", 32774 /* the Command pane */);
+}
+
 // Commands typed ahead in the Command pane show whole after the prompts that take
 // them, not split around the output before.
 TEST(ProgramRun, CommandsTypedAheadShowWholeAfterTheirPrompts)

@@ -89,8 +89,9 @@ TEST(RunScript, AStopGivesUpARunInsideALongLibraryCall)
 // "interrupted!" instead, also in a finalizer that loops on them after the stop
 // (hooks off) until the program gives the run up and ends. The loop learns of the
 // stop from xpcall, whose message handler is skipped from then on, and names each
-// command it asks for after that "late"; it also notes its first rounds after the
-// stop, so that the check cannot pass without such rounds.
+// command it asks for after that "late"; it also prints its first rounds after the
+// stop (a stopped run can no longer write files, but what it prints before it is
+// given up still shows), so that the check cannot pass without such rounds.
 TEST(RunScript, AStoppedRunStartsNoCommand)
 {
     testing_support::temp_dir dir;
@@ -116,16 +117,17 @@ TEST(RunScript, AStoppedRunStartsNoCommand)
             "    pcall(start, 'cmd /c echo ' .. (stopped and 'late' or 'early') .. '>>\"' .. log .. '\"')\n"
             "    if stopped and rounds < 3 then\n"
             "      rounds = rounds + 1\n"
-            "      local f = io.open(log, 'a') f:write('round\\n') f:close()\n"
+            "      print('round')\n"
             "    end\n"
             "  end\n"
             "end}) collectgarbage()\n");
-        run_script(dir, "-noauto -stop 500 \"" + dir.file("d.bin") + "\" \"" + dir.file("loop.lua") + "\"");
+        const std::string printed =
+            run_script(dir, "-noauto -stop 500 \"" + dir.file("d.bin") + "\" \"" + dir.file("loop.lua") + "\"");
         const std::string written = testing_support::read_file(log);
         int rounds = 0;
-        for (size_t at = written.find("round"); at != std::string::npos; at = written.find("round", at + 1))
+        for (size_t at = printed.find("round"); at != std::string::npos; at = printed.find("round", at + 1))
             ++rounds;
-        EXPECT_EQ(rounds, 3) << written;
+        EXPECT_EQ(rounds, 3) << printed;
         EXPECT_EQ(written.find("late"), std::string::npos) << written;
     }
 }

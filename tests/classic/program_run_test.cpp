@@ -350,6 +350,14 @@ TEST(DovraProgramRun, AStoppedScriptReachesNothing)
     testing_support::expect_stopped_scripts_reach_nothing("dovra.exe", "ShowStruct=2\r\n", 0);
 }
 
+// Calls of io and os: a wrong argument is told as Lua tells it; after a stop,
+// none of them reaches a file, a command or the environment.
+TEST(DovraProgramRun, IoAndOsCallsAreRefusedAfterAStop)
+{
+    // Pane mode 2: the Lua console is the second pane.
+    testing_support::expect_io_calls_as_in_lua_and_refused_after_a_stop("dovra.exe", "ShowStruct=2\r\n", 0);
+}
+
 // Commands typed ahead in the Lua console show whole after the prompts that take
 // them, not split around the output before.
 TEST(DovraProgramRun, CommandsTypedAheadShowWholeAfterTheirPrompts)

@@ -404,13 +404,18 @@ std::string terminal_text(HWND dialog, int id)
 std::string terminal_text(HWND terminal)
 {
     const WPARAM select_all = 43004, copy = 43002;
-    if (!OpenClipboard(nullptr))
+    // The system's clipboard manager opens the clipboard for a moment after every
+    // change: both openings here wait for it.
+    if (!wait_condition([] { return OpenClipboard(nullptr) != FALSE; }, wait_limit_ms, 10))
         return "<no clipboard>";
     EmptyClipboard();
     CloseClipboard();
     SendMessageA(terminal, WM_COMMAND, select_all, 0);
     SendMessageA(terminal, WM_COMMAND, copy, 0);
-    return clipboard_text();
+    std::string text;
+    if (!clipboard_text_once_free(text))
+        return "<no clipboard>";
+    return text;
 }
 
 std::string terminal_text_after_posted(HWND terminal)

@@ -137,19 +137,43 @@ void post_keys(HWND window, const std::string& virtual_keys)
     }
 }
 
-std::string clipboard_text(HWND owner)
+namespace {
+
+// The CF_TEXT of the clipboard, which this thread has open.
+std::string open_clipboard_text()
 {
     std::string text;
-    if (!OpenClipboard(owner))
-        return text;
     if (HANDLE block = GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(GlobalLock(block))) {
             text = p;
             GlobalUnlock(block);
         }
     }
+    return text;
+}
+
+} // namespace
+
+std::string clipboard_text(HWND owner)
+{
+    if (!OpenClipboard(owner))
+        return "";
+    std::string text = open_clipboard_text();
     CloseClipboard();
     return text;
+}
+
+bool clipboard_text_once_free(std::string& text, HWND owner)
+{
+    return wait_condition(
+        [&] {
+            if (!OpenClipboard(owner))
+                return false;
+            text = open_clipboard_text();
+            CloseClipboard();
+            return true;
+        },
+        wait_limit_ms, 10);
 }
 
 long long private_memory()

@@ -54,6 +54,10 @@ void post_keys(HWND__* window, const std::string& virtual_keys);
 
 // The clipboard's CF_TEXT, empty when there is none or the clipboard is busy.
 std::string clipboard_text(HWND__* owner = nullptr);
+// The same, waiting up to wait_limit_ms while another window holds the clipboard
+// open (the system's clipboard manager opens it for a moment after every change);
+// false when it stayed busy.
+bool clipboard_text_once_free(std::string& text, HWND__* owner = nullptr);
 
 // The process's private memory in bytes (its commit charge; under Wine its anonymous
 // resident memory, which also holds what Wine's own host-side code allocates).
